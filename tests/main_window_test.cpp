@@ -1,0 +1,340 @@
+#include "main_window.h"
+
+#include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "layout.h"
+#include "puzzle_content.h"
+
+namespace velmarin {
+namespace {
+
+const QString Title = QStringLiteral("Вельмарин");
+const QString TaskLead = QStringLiteral(
+    "Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
+    "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке справа, "
+    "равнялась ");
+
+QString Decimal(std::uint64_t value) { return QString::number(value); }
+
+// The boxes whose values make up a number, by their indices.
+std::vector<BoxIndex> BoxesOf(std::uint64_t value)
+{
+    std::vector<BoxIndex> boxes;
+    for (BoxIndex i = 0; i < BoxCount; ++i) {
+        if ((value >> i) & 1U) {
+            boxes.push_back(i);
+        }
+    }
+    return boxes;
+}
+
+// An open puzzle window, driven with real mouse and key events.
+class PuzzleWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+
+    void Open()
+    {
+        window_ = std::make_unique<Form1>();
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    QCheckBox* Box(BoxIndex i) const
+    {
+        auto* box = window_->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
+        EXPECT_NE(box, nullptr) << "no box " << i;
+        return box;
+    }
+    QLineEdit* Readout() const { return window_->findChild<QLineEdit*>(QStringLiteral("Text1")); }
+    QLabel* Task() const { return window_->findChild<QLabel*>(QStringLiteral("Label1")); }
+
+    void Click(BoxIndex i) const
+    {
+        QCheckBox* box = Box(i);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    }
+
+    void Press(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    std::unique_ptr<Form1> window_;
+};
+
+TEST_F(PuzzleWindow, OpensWithTitleTaskAndNothingTicked)
+{
+    EXPECT_EQ(window_->windowTitle(), Title);
+    EXPECT_EQ(Task()->text(), TaskLead + Decimal(PuzzleTarget) + u'.');
+    EXPECT_TRUE(Task()->wordWrap());
+    EXPECT_EQ(window_->accessibleDescription(), Task()->text());
+    EXPECT_EQ(window_->findChildren<QCheckBox*>().size(), BoxCount);
+    for (BoxIndex i = 0; i < BoxCount; ++i) {
+        EXPECT_EQ(Box(i)->checkState(), Qt::Unchecked) << "box " << i;
+        EXPECT_TRUE(Box(i)->text().isEmpty()) << "box " << i;
+    }
+    EXPECT_TRUE(Readout()->text().isEmpty());
+}
+
+TEST_F(PuzzleWindow, ControlsSitWhereTheLayoutPutsThem)
+{
+    EXPECT_EQ(window_->size(), QSize(281, 126));
+    EXPECT_EQ(window_->minimumSize(), window_->maximumSize()) << "the window must not resize";
+    EXPECT_EQ(Task()->geometry(), QRect(8, 0, 265, 73));
+    EXPECT_EQ(Readout()->geometry(), QRect(184, 88, 89, 25));
+    for (int row = 0; row < GridRows; ++row) {
+        for (int column = 0; column < GridColumns; ++column) {
+            const BoxIndex index = CellOrder[static_cast<std::size_t>(row * GridColumns + column)];
+            EXPECT_EQ(Box(index)->geometry(), QRect(8 + 16 * column, 72 + 16 * row, 17, 17))
+                << "box " << index << " in row " << row << ", column " << column;
+        }
+    }
+    // The middle row lines up with the read-out to its right.
+    EXPECT_EQ(Box(CellOrder[GridColumns])->y(), Readout()->y());
+}
+
+TEST_F(PuzzleWindow, ReadoutUsesItsOwnFont)
+{
+    const QFont font = Readout()->font();
+    EXPECT_EQ(font.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
+    EXPECT_EQ(font.weight(), QFont::Normal);
+    EXPECT_FALSE(font.italic());
+    EXPECT_FALSE(font.underline());
+    EXPECT_FALSE(font.strikeOut());
+}
+
+TEST_F(PuzzleWindow, EachBoxAloneShowsItsOwnPowerOfTwo)
+{
+    for (BoxIndex i = 0; i < BoxCount; ++i) {
+        Click(i);
+        EXPECT_EQ(Box(i)->checkState(), Qt::Checked) << "box " << i;
+        EXPECT_EQ(Readout()->text(), Decimal(std::uint64_t{1} << i)) << "box " << i;
+        Click(i);
+        EXPECT_EQ(Box(i)->checkState(), Qt::Unchecked) << "box " << i;
+        EXPECT_TRUE(Readout()->text().isEmpty()) << "box " << i;
+    }
+}
+
+TEST_F(PuzzleWindow, TickingTheTargetsBoxesInAnyOrderShowsTheTarget)
+{
+    std::vector<BoxIndex> boxes = BoxesOf(PuzzleTarget);
+    std::mt19937 random(7);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::shuffle(boxes.begin(), boxes.end(), random);
+        for (BoxIndex i : boxes) {
+            Click(i);
+        }
+        EXPECT_EQ(Readout()->text(), Decimal(PuzzleTarget));
+        EXPECT_TRUE(Task()->text().endsWith(Readout()->text() + u'.'));
+
+        // Unticking them again, in another order, walks back down to empty.
+        std::shuffle(boxes.begin(), boxes.end(), random);
+        std::uint64_t remaining = PuzzleTarget;
+        for (BoxIndex i : boxes) {
+            Click(i);
+            remaining &= ~(std::uint64_t{1} << i);
+            EXPECT_EQ(Readout()->text(), remaining ? Decimal(remaining) : QString());
+        }
+    }
+}
+
+TEST_F(PuzzleWindow, AllBoxesShowTheLargestSum)
+{
+    for (BoxIndex i = BoxCount - 1; i >= 0; --i) {
+        Click(i);
+    }
+    EXPECT_EQ(Readout()->text(), QStringLiteral("8589934591"));
+}
+
+TEST_F(PuzzleWindow, ReadoutIgnoresTheLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    Click(32);
+    Click(10);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("4294968320"));
+    QLocale::setDefault(previous);
+}
+
+// Qt numbers "partially checked" 1, the puzzle's own number for a tick, so
+// the window must translate states rather than cast them.
+TEST_F(PuzzleWindow, GrayedBoxAddsNothing)
+{
+    Box(4)->setTristate(true);
+    Box(4)->setCheckState(Qt::PartiallyChecked);
+    Click(0);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("1"));
+}
+
+TEST_F(PuzzleWindow, TabWalksTheBoxesInIndexOrderThenTheReadoutAndWraps)
+{
+    Box(0)->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), Box(0));
+    for (BoxIndex i = 1; i < BoxCount; ++i) {
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Box(i)) << "after box " << i - 1;
+    }
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Readout());
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Box(0));
+    Press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Readout());
+    EXPECT_EQ(Task()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(PuzzleWindow, FirstBoxHasTheFocusWhenTheWindowOpens)
+{
+    EXPECT_EQ(QApplication::focusWidget(), Box(0));
+}
+
+TEST_F(PuzzleWindow, SpaceBarTogglesTheFocusedBoxLikeAClick)
+{
+    Box(0)->setFocus(Qt::OtherFocusReason);
+    for (int step = 0; step < 5; ++step) {
+        Press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), Box(5));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Box(5)->checkState(), Qt::Checked);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("32"));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Box(5)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(Readout()->text().isEmpty());
+    Press(Qt::Key_Space);
+    Click(0);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("33"));
+    EXPECT_EQ(QApplication::focusWidget(), Box(0)) << "a click moves the focus to its box";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Box(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("32"));
+}
+
+TEST_F(PuzzleWindow, ReadoutTakesNoTypingButCanBeCopied)
+{
+    Click(3);
+    Readout()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(Readout()->isReadOnly());
+    QTest::keyClicks(Readout(), QStringLiteral("123"));
+    QTest::keyClick(Readout(), Qt::Key_Backspace);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("8"));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(Readout(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Readout(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("8"));
+}
+
+TEST_F(PuzzleWindow, NextClickOverwritesWhateverTheReadoutShows)
+{
+    Readout()->setText(QStringLiteral("999"));
+    Click(1);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("2"));
+    Readout()->setText(QStringLiteral("999"));
+    Click(1);
+    EXPECT_TRUE(Readout()->text().isEmpty());
+}
+
+TEST_F(PuzzleWindow, ANewWindowStartsFresh)
+{
+    Click(7);
+    Click(20);
+    window_.reset();
+    Open();
+    for (BoxIndex i = 0; i < BoxCount; ++i) {
+        EXPECT_FALSE(Box(i)->isChecked()) << "box " << i;
+    }
+    EXPECT_TRUE(Readout()->text().isEmpty());
+}
+
+TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
+{
+    for (int cell = 0; cell < BoxCount; ++cell) {
+        QCheckBox* box = Box(CellOrder[static_cast<std::size_t>(cell)]);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Флажок: ряд %1, столбец %2")
+                                                           .arg(CellRow(cell) + 1)
+                                                           .arg(CellColumn(cell) + 1));
+    }
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("Сумма"));
+}
+
+TEST_F(PuzzleWindow, WidestReadingFitsTheReadout)
+{
+    for (BoxIndex i = 0; i < BoxCount; ++i) {
+        Click(i);
+    }
+    const QLineEdit* readout = Readout();
+    ASSERT_EQ(readout->text(), QStringLiteral("8589934591"));
+    QStyleOptionFrame option;
+    option.initFrom(readout);
+    option.lineWidth =
+        readout->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, readout);
+    const QMargins margins = readout->textMargins();
+    // QLineEdit keeps two pixels free on each side of its text.
+    constexpr int lineEditPadding = 2;
+    const int room = readout->style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, readout)
+                         .marginsRemoved(margins)
+                         .width() -
+                     2 * lineEditPadding;
+    EXPECT_LE(readout->fontMetrics().horizontalAdvance(readout->text()), room)
+        << readout->font().toString().toStdString();
+}
+
+// Whatever font the desktop gives the window, the whole task text, target
+// included, fits the label.
+class PuzzleWindowWithFont : public PuzzleWindow, public ::testing::WithParamInterface<qreal> {
+protected:
+    void SetUp() override
+    {
+        previous_ = QApplication::font();
+        QFont font = previous_;
+        font.setPointSizeF(GetParam());
+        QApplication::setFont(font);
+        Open();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        QApplication::setFont(previous_);
+    }
+
+private:
+    QFont previous_;
+};
+
+TEST_P(PuzzleWindowWithFont, TaskTextFitsItsLabel)
+{
+    const QLabel* label = Task();
+    const QRect area = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        area, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.height(), area.height()) << label->font().toString().toStdString();
+    EXPECT_LE(needed.width(), area.width()) << label->font().toString().toStdString();
+    EXPECT_LE(label->font().pointSizeF(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, PuzzleWindowWithFont, ::testing::Values(7.0, 9.0, 11.0, 14.0));
+
+}  // namespace
+}  // namespace velmarin

@@ -1,0 +1,133 @@
+#include "main_window.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "layout.h"
+#include "puzzle_content.h"
+
+namespace velmarin {
+
+namespace {
+
+// Below this the text is no longer worth reading; the window's own font is
+// far above it on every common desktop.
+constexpr qreal SmallestTaskPointSize = 5.0;
+constexpr qreal TaskFontStep = 0.25;
+
+// The read-out's typeface. Machines without it get their own sans serif.
+QFont ReadoutFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+// The task text has to be read whole, the target in its last line above
+// all, so the label's font steps down until the wrapped text fits the
+// label's fixed rectangle with whatever fonts this machine has.
+void ShrinkFontToFit(QLabel* label)
+{
+    const QRect area = label->contentsRect();
+    const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
+    QFont font = label->font();
+    while (font.pointSizeF() - TaskFontStep >= SmallestTaskPointSize) {
+        const QRect needed = QFontMetrics(font).boundingRect(area, flags, label->text());
+        if (needed.height() <= area.height() && needed.width() <= area.width()) {
+            break;
+        }
+        font.setPointSizeF(font.pointSizeF() - TaskFontStep);
+    }
+    label->setFont(font);
+}
+
+QString BoxPlaceName(int cell)
+{
+    return QStringLiteral("Флажок: ряд %1, столбец %2")
+        .arg(CellRow(cell) + 1)
+        .arg(CellColumn(cell) + 1);
+}
+
+}  // namespace
+
+QString TaskText()
+{
+    return QStringLiteral(
+               "Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить "
+               "строго определенные флажки так, чтобы сумма присвоенных им значений, "
+               "отображаемая в окошке справа, равнялась ") +
+           QString::fromStdString(SumText(static_cast<double>(PuzzleTarget))) + u'.';
+}
+
+Form1::Form1(QWidget* parent) : QWidget(parent)
+{
+    const QString task = TaskText();
+    setWindowTitle(QStringLiteral("Вельмарин"));
+    setAccessibleDescription(task);
+    setFixedSize(ToPixels(ClientArea).size());
+
+    Label1 = new QLabel(task, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(ToPixels(TaskLabelRect));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    ShrinkFontToFit(Label1);
+
+    for (int cell = 0; cell < BoxCount; ++cell) {
+        const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("Check1_%1").arg(index));
+        box->setGeometry(ToPixels(CellRect(cell)));
+        box->setAccessibleName(BoxPlaceName(cell));
+        connect(box, &QCheckBox::clicked, this, [this, index] { OnBoxClick(index); });
+        Check1.at(static_cast<std::size_t>(index)) = box;
+    }
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(ToPixels(ReadoutRect));
+    Text1->setFont(ReadoutFont());
+    Text1->setReadOnly(true);
+    Text1->setAccessibleName(QStringLiteral("Сумма"));
+
+    // Focus walks the boxes in index order, not in the scrambled order of
+    // the grid, and then reaches the read-out.
+    for (std::size_t i = 1; i < Check1.size(); ++i) {
+        setTabOrder(Check1[i - 1], Check1[i]);
+    }
+    setTabOrder(Check1.back(), Text1);
+
+    OnFormLoad();
+}
+
+void Form1::OnFormLoad() { FillBoxValues(values_); }
+
+void Form1::OnBoxClick([[maybe_unused]] BoxIndex index)
+{
+    // Every click sums all boxes afresh, whichever one was clicked.
+    const double sum = SumOfChecked(values_, [this](BoxIndex i) { return StateOf(i); });
+    Text1->setText(QString::fromStdString(SumText(sum)));
+}
+
+BoxState Form1::StateOf(BoxIndex index) const
+{
+    switch (Check1.at(static_cast<std::size_t>(index))->checkState()) {
+    case Qt::Checked:
+        return BoxState::Checked;
+    case Qt::PartiallyChecked:
+        return BoxState::Grayed;
+    case Qt::Unchecked:
+        break;
+    }
+    return BoxState::Unchecked;
+}
+
+}  // namespace velmarin

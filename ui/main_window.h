@@ -1,0 +1,37 @@
+// The puzzle's one window: the task text, the grid of 33 caption-less boxes
+// and the read-out that shows the sum of the ticked ones.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "box_values.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace velmarin {
+
+// The task as the player reads it, ending with the target number.
+QString TaskText();
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+private:
+    void OnFormLoad();
+    void OnBoxClick(BoxIndex index);
+
+    [[nodiscard]] BoxState StateOf(BoxIndex index) const;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    std::array<QCheckBox*, BoxCount> Check1{};
+    BoxValueTable values_;
+};
+
+}  // namespace velmarin
