@@ -1,0 +1,41 @@
+# Shared by the scripts in this folder: installing what they need and
+# building the program. Meant to be sourced, not run.
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${VELMARIN_BUILD_DIR:-$repo_root/build}
+
+say() { printf '%s\n' "$*" >&2; }
+
+# Installs whichever of the given Debian packages are missing, through sudo
+# when not run as root.
+need_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    say "Installing ${missing[*]}..."
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { say "Need root or sudo to install ${missing[*]}."; exit 1; }
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq </dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+}
+
+build_packages=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
+# What it takes to show the window on a virtual display and photograph it.
+virtual_display_packages=(xvfb xauth xdotool imagemagick)
+
+# Builds the given targets, or everything when none is named.
+configure_and_build() {
+    cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVELMARIN_WERROR=ON >/dev/null
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+}
