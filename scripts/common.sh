@@ -30,6 +30,10 @@ need_packages() {
 build_packages=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
 # What it takes to show the window on a virtual display and photograph it.
 virtual_display_packages=(xvfb xauth xdotool imagemagick)
+# What the end-to-end tests drive the window with: X input, the accessibility
+# bus, and a Wayland compositor.
+end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon
+    qt6-wayland weston)
 
 # Builds the given targets, or everything when none is named.
 configure_and_build() {

@@ -276,6 +276,12 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     ASSERT_NE(readout, nullptr);
     EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("Сумма"));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), Title);
+    EXPECT_EQ(window->text(QAccessible::Description), TaskLead + Decimal(PuzzleTarget) + u'.');
 }
 
 TEST_F(PuzzleWindow, WidestReadingFitsTheReadout)

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
@@ -49,6 +51,16 @@ void ShrinkFontToFit(QLabel* label)
     label->setFont(font);
 }
 
+// Qt shows a plain top-level QWidget to screen readers as a filler; show
+// the puzzle's window as the window it is.
+QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Form1::staticMetaObject.className()) && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 QString BoxPlaceName(int cell)
 {
     return QStringLiteral("Флажок: ряд %1, столбец %2")
@@ -69,6 +81,9 @@ QString TaskText()
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(AccessibleForm), true);
+    Q_UNUSED(accessibleAsWindow);
+
     const QString task = TaskText();
     setWindowTitle(QStringLiteral("Вельмарин"));
     setAccessibleDescription(task);

@@ -1,0 +1,340 @@
+"""Drives the real puzzle window from outside, as a player and a screen reader do.
+
+A `Desktop` is a private X server (Xvfb) with its own D-Bus session and
+accessibility bus. `Desktop.launch()` starts the built program on it and
+returns a `Puzzle`, which sends real X input through the XTEST extension and
+reads everything back through AT-SPI.
+
+Each test process uses one Desktop: the AT-SPI bindings attach to the bus
+that is current when they are first imported.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import warnings
+
+PROGRAM = os.environ.get("VELMARIN", "velmarin")
+SCALE = float(os.environ.get("VELMARIN_SCALE", "1"))
+TITLE = "Вельмарин"
+BOX_COUNT = 33
+ROWS, COLUMNS = 3, 11
+WAIT_SECONDS = 10
+
+pyatspi = None  # imported once the desktop's buses exist
+
+# The bindings call libatspi entry points that it marks as deprecated.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+warnings.filterwarnings("ignore", category=ImportWarning)
+
+
+def wait_until(condition, what, timeout=WAIT_SECONDS):
+    """Polls until condition() is true; its last value is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no resident size for process {pid}")
+
+
+class Desktop:
+    def __init__(self):
+        self._processes = []
+        self._log = None
+        self.x = None
+        self._work = tempfile.mkdtemp(prefix="velmarin-e2e-")
+        os.chmod(self._work, 0o700)
+        self.display = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _spawn(self, argv, **kwargs):
+        # Every child leads its own process group, so that closing the
+        # desktop also ends whatever the child started.
+        process = subprocess.Popen(argv, start_new_session=True, **kwargs)
+        self._processes.append(process)
+        return process
+
+    def _start(self):
+        global pyatspi
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                     "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.display = ":" + number
+
+        # The session bus starts the accessibility bus, which keeps its socket
+        # in XDG_RUNTIME_DIR: each desktop needs its own, or parallel tests
+        # would meet on one bus.
+        os.environ.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._work)
+        os.environ.pop("WAYLAND_DISPLAY", None)
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = bus.stdout.readline().strip()
+        bus.stdout.close()
+        if not address:
+            raise AssertionError("dbus-daemon did not start")
+
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        import pyatspi as bindings  # pylint: disable=import-outside-toplevel
+        pyatspi = bindings
+
+        from Xlib import display as xdisplay  # pylint: disable=import-outside-toplevel
+        self.x = xdisplay.Display(self.display)
+        if not self.x.has_extension("XTEST"):
+            raise AssertionError("the X server lacks XTEST")
+
+    def launch(self, scale=SCALE):
+        """Starts the program on the X display and waits until it can be played."""
+        puzzle = self._launch(dict(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale)), scale)
+        puzzle.wait_until_active()
+        return puzzle
+
+    def launch_on_wayland(self):
+        """Starts weston with no screen, then the program on it, with no X display."""
+        socket = "wayland-velmarin"
+        self._spawn(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                     "--idle-time=0", "--shell=kiosk-shell.so"],
+                    stdout=subprocess.DEVNULL, stderr=self._program_log())
+        wait_until(lambda: os.path.exists(os.path.join(self._work, socket)), "weston's socket")
+        return self._launch(dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket, DISPLAY=""),
+                            1.0)
+
+    def _program_log(self):
+        if self._log is None:
+            self._log = open(os.path.join(self._work, "program.log"), "ab")
+        return self._log
+
+    def _launch(self, settings, scale):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
+        process = self._spawn([PROGRAM], env=env, stdout=subprocess.DEVNULL,
+                              stderr=self._program_log())
+        return Puzzle(self, process, scale)
+
+    def close(self):
+        if self.x is not None:
+            self.x.close()
+            self.x = None
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in self._processes:
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        self._processes.clear()
+        if self._log is not None:
+            self._log.close()
+            self._log = None
+        shutil.rmtree(self._work, ignore_errors=True)
+
+
+class Puzzle:
+    """One running program, seen through its accessible tree."""
+
+    def __init__(self, desktop, process, scale):
+        self.desktop = desktop
+        self.process = process
+        self.scale = scale
+        self.window = wait_until(self._find_window, "the puzzle's window on the accessibility bus")
+        children = list(self.window)
+        self.label = next(c for c in children if c.getRole() == pyatspi.ROLE_LABEL)
+        self.readout = next(c for c in children if c.getRole() == pyatspi.ROLE_TEXT)
+        self.boxes = [c for c in children if c.getRole() == pyatspi.ROLE_CHECK_BOX]
+
+    def wait_until_active(self):
+        wait_until(lambda: self.has_state(self.window, pyatspi.STATE_ACTIVE) or self._activate(),
+                   "the window to become active")
+
+    def _find_window(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None:
+                continue
+            try:
+                if app.get_process_id() != self.process.pid:
+                    continue
+                frames = [w for w in app if w.getRole() == pyatspi.ROLE_FRAME and w.name == TITLE]
+            except Exception:  # an application going away mid-query
+                continue
+            if frames and frames[0].getState().contains(pyatspi.STATE_SHOWING):
+                return frames[0]
+        if self.process.poll() is not None:
+            raise AssertionError(f"the program ended with status {self.process.returncode}")
+        return None
+
+    def _activate(self):
+        # With no window manager, the first click gives the window the focus.
+        self.click_at(self.extents(self.window)[0] + 1, self.extents(self.window)[1] + 1)
+        return False
+
+    # --- reading, as a screen reader does ---------------------------------
+
+    @staticmethod
+    def extents(accessible):
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def relative_extents(self, accessible):
+        x, y, width, height = self.extents(accessible)
+        left, top, _, _ = self.extents(self.window)
+        return x - left, y - top, width, height
+
+    @staticmethod
+    def text_of(accessible):
+        return accessible.queryText().getText(0, -1)
+
+    @staticmethod
+    def has_state(accessible, state):
+        return accessible.getState().contains(state)
+
+    def readout_text(self):
+        return self.text_of(self.readout)
+
+    def is_ticked(self, box):
+        return self.has_state(box, pyatspi.STATE_CHECKED)
+
+    def focused(self):
+        for child in self.window:
+            if self.has_state(child, pyatspi.STATE_FOCUSED):
+                return child
+        return None
+
+    def target(self):
+        match = re.search(r"(\d{10})\.$", self.label.name)
+        assert match, f"no ten-digit target at the end of {self.label.name!r}"
+        return int(match.group(1))
+
+    def box_at(self, row, column):
+        name = f"Флажок: ряд {row}, столбец {column}"
+        return next(b for b in self.boxes if b.name == name)
+
+    # --- acting, as a player does ----------------------------------------
+
+    def click_at(self, x, y):
+        """Clicks at a point given in logical pixels on the screen."""
+        from Xlib import X  # pylint: disable=import-outside-toplevel
+        from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
+        x11 = self.desktop.x
+        xtest.fake_input(x11, X.MotionNotify, x=round(x * self.scale), y=round(y * self.scale))
+        xtest.fake_input(x11, X.ButtonPress, 1)
+        xtest.fake_input(x11, X.ButtonRelease, 1)
+        x11.sync()
+
+    def click(self, accessible):
+        x, y, width, height = self.extents(accessible)
+        self.click_at(x + width / 2, y + height / 2)
+
+    def press(self, key_name, shift=False):
+        from Xlib import X, XK  # pylint: disable=import-outside-toplevel
+        from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
+        x11 = self.desktop.x
+        code = x11.keysym_to_keycode(XK.string_to_keysym(key_name))
+        assert code, f"no key for {key_name}"
+        shift_code = x11.keysym_to_keycode(XK.XK_Shift_L)
+        if shift:
+            xtest.fake_input(x11, X.KeyPress, shift_code)
+        xtest.fake_input(x11, X.KeyPress, code)
+        xtest.fake_input(x11, X.KeyRelease, code)
+        if shift:
+            xtest.fake_input(x11, X.KeyRelease, shift_code)
+        x11.sync()
+
+    def type(self, text):
+        for char in text:
+            self.press(char)
+
+    def toggle_and_wait(self, box, press_space=False):
+        """Flips one box by a click (or the space bar) and waits for it to show."""
+        was_ticked = self.is_ticked(box)
+        if press_space:
+            self.press("space")
+        else:
+            self.click(box)
+        wait_until(lambda: self.is_ticked(box) != was_ticked, f"{box.name} to flip")
+
+    def wait_for_readout(self, expected):
+        try:
+            wait_until(lambda: self.readout_text() == expected, f"the read-out to show {expected!r}")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it shows {self.readout_text()!r}") from None
+
+    def request_close(self):
+        """Asks the window to close as a window manager's close button does."""
+        from Xlib import X, protocol  # pylint: disable=import-outside-toplevel
+        x11 = self.desktop.x
+        protocols = x11.intern_atom("WM_PROTOCOLS")
+        delete = x11.intern_atom("WM_DELETE_WINDOW")
+        for window in self._top_level_x_windows():
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
+        x11.sync()
+
+    def _top_level_x_windows(self):
+        from Xlib import X  # pylint: disable=import-outside-toplevel
+        x11 = self.desktop.x
+        pid_atom = x11.intern_atom("_NET_WM_PID")
+        found = []
+        for window in x11.screen().root.query_tree().children:
+            pid = window.get_full_property(pid_atom, X.AnyPropertyType)
+            if (pid and pid.value[0] == self.process.pid
+                    and window.get_attributes().map_state == X.IsViewable):
+                found.append(window)
+        assert found, "the window is not on the X display"
+        return found
+
+    def screenshot(self, accessible):
+        """The pixels of a control as (width, height, rgb rows), in device pixels."""
+        from Xlib import X  # pylint: disable=import-outside-toplevel
+        x, y, width, height = (round(v * self.scale) for v in self.extents(accessible))
+        root = self.desktop.x.screen().root
+        image = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        rows = [[tuple(data[(r * width + c) * 4 + 2 - i] for i in range(3)) for c in range(width)]
+                for r in range(height)]
+        return width, height, rows
+
+
+def run(test_module):
+    """Runs a test module's tests on one shared desktop."""
+    if shutil.which(PROGRAM) is None and not os.path.exists(PROGRAM):
+        print(f"cannot find the program {PROGRAM}", file=sys.stderr)
+        sys.exit(1)
+    # warnings=False keeps the filters above instead of unittest's defaults.
+    program = unittest.main(module=test_module, exit=False, verbosity=2, warnings=False)
+    sys.exit(0 if program.result.wasSuccessful() else 1)

@@ -1,0 +1,34 @@
+"""Closing the window ends the program; the next start is fresh."""
+
+import unittest
+
+import harness
+
+
+def setUpModule():
+    global desktop  # pylint: disable=global-variable-undefined
+    desktop = harness.Desktop().__enter__()
+
+
+def tearDownModule():
+    desktop.close()
+
+
+class Lifecycle(unittest.TestCase):
+    def test_closing_ends_the_program_and_a_new_start_is_fresh(self):
+        first = desktop.launch()
+        for row, column in ((1, 1), (2, 5), (3, 11)):
+            first.toggle_and_wait(first.box_at(row, column))
+        self.assertNotEqual(first.readout_text(), "")
+
+        first.request_close()
+        self.assertEqual(first.process.wait(timeout=10), 0)
+
+        second = desktop.launch()
+        self.assertEqual(second.readout_text(), "")
+        for box in second.boxes:
+            self.assertFalse(second.is_ticked(box), box.name)
+
+
+if __name__ == "__main__":
+    harness.run(__name__)
