@@ -34,6 +34,8 @@ virtual_display_packages=(xvfb xauth xdotool imagemagick)
 # bus, and a Wayland compositor.
 end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon
     qt6-wayland weston)
+# What checks the installed files and the Debian package.
+packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
 
 # Builds the given targets, or everything when none is named.
 configure_and_build() {

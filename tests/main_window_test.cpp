@@ -80,6 +80,10 @@ protected:
 TEST_F(PuzzleWindow, OpensWithTitleTaskAndNothingTicked)
 {
     EXPECT_EQ(window_->windowTitle(), Title);
+    const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)))
+        << "the window's icon is missing sizes";
+    EXPECT_FALSE(window_->windowIcon().pixmap(32).isNull());
     EXPECT_EQ(Task()->text(), TaskLead + Decimal(PuzzleTarget) + u'.');
     EXPECT_TRUE(Task()->wordWrap());
     EXPECT_EQ(window_->accessibleDescription(), Task()->text());

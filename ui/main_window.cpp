@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -61,6 +62,15 @@ QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
     return nullptr;
 }
 
+QIcon WindowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 QString BoxPlaceName(int cell)
 {
     return QStringLiteral("Флажок: ряд %1, столбец %2")
@@ -86,6 +96,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     const QString task = TaskText();
     setWindowTitle(QStringLiteral("Вельмарин"));
+    setWindowIcon(WindowIcon());
     setAccessibleDescription(task);
     setFixedSize(ToPixels(ClientArea).size());
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, has lintian check it,
+# unpacks it and opens the unpacked program on a virtual display.
+#   check_package.sh BUILD_DIR SCREENSHOT_SCRIPT
+set -euo pipefail
+build_dir=$1 screenshot=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$build_dir" && cpack -G DEB -B "$work/out" >/dev/null)
+packages=("$work"/out/*.deb)
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "no single .deb made"; exit 1; }
+deb=${packages[0]}
+
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libqt6widgets6* ]] || { echo "Depends lacks the Qt libraries: $depends"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || { echo "not in section games"; exit 1; }
+
+lintian --fail-on error "$deb"
+
+dpkg -x "$deb" "$work/root"
+program=$work/root/usr/games/velmarin
+[ -x "$program" ] || { echo "the package holds no program at /usr/games/velmarin"; exit 1; }
+VELMARIN=$program "$screenshot" "$work/unpacked.png" >/dev/null
+[ -s "$work/unpacked.png" ] || { echo "the unpacked program showed no window"; exit 1; }
+echo "package $(basename "$deb") checks out"
