@@ -65,7 +65,8 @@ struct HeldMessage {
 };
 QList<HeldMessage> heldMessages;
 
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
+                           const QString& text)
 {
     if (type == QtFatalMsg) {
         std::string displays;

@@ -36,11 +36,14 @@ end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daem
     qt6-wayland weston)
 # What checks the installed files and the Debian package.
 packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
+lint_packages=(clang-format clang-tidy)
 
-# Builds the given targets, or everything when none is named.
+# Configures the build folder with any extra CMake arguments in
+# extra_cmake_args, then builds the given targets, or everything.
+extra_cmake_args=()
 configure_and_build() {
     cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELMARIN_WERROR=ON >/dev/null
+        -DVELMARIN_WERROR=ON "${extra_cmake_args[@]}" >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

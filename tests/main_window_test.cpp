@@ -57,14 +57,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     }
 
-    QCheckBox* Box(BoxIndex i) const
+    [[nodiscard]] QCheckBox* Box(BoxIndex i) const
     {
         auto* box = window_->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
         EXPECT_NE(box, nullptr) << "no box " << i;
         return box;
     }
-    QLineEdit* Readout() const { return window_->findChild<QLineEdit*>(QStringLiteral("Text1")); }
-    QLabel* Task() const { return window_->findChild<QLabel*>(QStringLiteral("Label1")); }
+    [[nodiscard]] QLineEdit* Readout() const
+    {
+        return window_->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    }
+    [[nodiscard]] QLabel* Task() const
+    {
+        return window_->findChild<QLabel*>(QStringLiteral("Label1"));
+    }
 
     void Click(BoxIndex i) const
     {
@@ -103,7 +109,8 @@ TEST_F(PuzzleWindow, ControlsSitWhereTheLayoutPutsThem)
     EXPECT_EQ(Readout()->geometry(), QRect(184, 88, 89, 25));
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
-            const BoxIndex index = CellOrder[static_cast<std::size_t>(row * GridColumns + column)];
+            const int cell = row * GridColumns + column;
+            const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
             EXPECT_EQ(Box(index)->geometry(), QRect(8 + 16 * column, 72 + 16 * row, 17, 17))
                 << "box " << index << " in row " << row << ", column " << column;
         }

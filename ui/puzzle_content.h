@@ -17,12 +17,12 @@ inline constexpr std::uint64_t PuzzleTarget = 6157284903;
 
 // The box index in each grid cell, cells numbered row by row from the top
 // left. Scrambled, so that a box's place does not give its value away.
-inline constexpr std::array<BoxIndex, GridColumns * GridRows> CellOrder{
+inline constexpr std::array<BoxIndex, BoxCount> CellOrder{
     20, 25, 12, 6,  28, 29, 14, 1,  16, 2,  22,  // top row
     17, 26, 21, 5,  31, 0,  4,  15, 24, 23, 13,  // middle row
     30, 8,  32, 19, 9,  27, 11, 7,  3,  18, 10,  // bottom row
 };
 
-static_assert(CellOrder.size() == BoxCount, "every box needs exactly one cell");
+static_assert(GridColumns * GridRows == BoxCount, "every box needs exactly one cell");
 
 }  // namespace velmarin
