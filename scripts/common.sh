@@ -27,7 +27,8 @@ need_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
 }
 
-build_packages=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
+build_packages=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+    fonts-dejavu-core)
 # What it takes to show the window on a virtual display and photograph it.
 virtual_display_packages=(xvfb xauth xdotool imagemagick)
 # What the end-to-end tests drive the window with: X input, the accessibility

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -87,7 +88,7 @@ TEST_F(PuzzleWindow, OpensWithTitleTaskAndNothingTicked)
 {
     EXPECT_EQ(window_->windowTitle(), Title);
     const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
-    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)))
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(64, 64)))
         << "the window's icon is missing sizes";
     EXPECT_FALSE(window_->windowIcon().pixmap(32).isNull());
     EXPECT_EQ(Task()->text(), TaskLead + Decimal(PuzzleTarget) + u'.');
@@ -122,7 +123,12 @@ TEST_F(PuzzleWindow, ControlsSitWhereTheLayoutPutsThem)
 TEST_F(PuzzleWindow, ReadoutUsesItsOwnFont)
 {
     const QFont font = Readout()->font();
-    EXPECT_EQ(font.family(), QStringLiteral("MS Sans Serif"));
+    // Whether or not the machine has the typeface, the read-out shows what
+    // asking for it gives.
+    QFont asked(QStringLiteral("MS Sans Serif"));
+    asked.setStyleHint(QFont::SansSerif);
+    asked.setPointSizeF(9.75);
+    EXPECT_EQ(QFontInfo(font).family(), QFontInfo(asked).family());
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
     EXPECT_EQ(font.weight(), QFont::Normal);
     EXPECT_FALSE(font.italic());
@@ -340,15 +346,24 @@ private:
     QFont previous_;
 };
 
-TEST_P(PuzzleWindowWithFont, TaskTextFitsItsLabel)
+TEST_P(PuzzleWindowWithFont, TaskTextFitsItsLabelAsLargeAsItCan)
 {
     const QLabel* label = Task();
     const QRect area = label->contentsRect();
-    const QRect needed = label->fontMetrics().boundingRect(
-        area, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
-    EXPECT_LE(needed.height(), area.height()) << label->font().toString().toStdString();
-    EXPECT_LE(needed.width(), area.width()) << label->font().toString().toStdString();
-    EXPECT_LE(label->font().pointSizeF(), GetParam());
+    const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
+    const auto needed = [&](qreal pointSize) {
+        QFont font = label->font();
+        font.setPointSizeF(pointSize);
+        return QFontMetrics(font).boundingRect(area, flags, label->text());
+    };
+    const qreal chosen = label->font().pointSizeF();
+    EXPECT_LE(needed(chosen).height(), area.height()) << "at " << chosen << " pt";
+    EXPECT_LE(needed(chosen).width(), area.width()) << "at " << chosen << " pt";
+    EXPECT_LE(chosen, GetParam());
+    if (chosen < GetParam()) {
+        EXPECT_GT(needed(chosen + 0.25).height(), area.height())
+            << chosen << " pt is smaller than it need be";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, PuzzleWindowWithFont, ::testing::Values(7.0, 9.0, 11.0, 14.0));

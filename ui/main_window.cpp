@@ -4,10 +4,14 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "layout.h"
 #include "puzzle_content.h"
@@ -21,10 +25,13 @@ namespace {
 constexpr qreal SmallestTaskPointSize = 5.0;
 constexpr qreal TaskFontStep = 0.25;
 
-// The read-out's typeface. Machines without it get their own sans serif.
+// The read-out's typeface. Where the machine lacks it, its default sans
+// serif is asked for straight away, which is what the lookup would fall
+// back to after a costly search for substitutes.
 QFont ReadoutFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    const QString family = QStringLiteral("MS Sans Serif");
+    QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QFont();
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
@@ -35,20 +42,40 @@ QFont ReadoutFont()
 }
 
 // The task text has to be read whole, the target in its last line above
-// all, so the label's font steps down until the wrapped text fits the
-// label's fixed rectangle with whatever fonts this machine has.
+// all, so the label gets the largest font, in quarter points up to its own,
+// at which the wrapped text fits its fixed rectangle on this machine.
 void ShrinkFontToFit(QLabel* label)
 {
     const QRect area = label->contentsRect();
     const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
-    QFont font = label->font();
-    while (font.pointSizeF() - TaskFontStep >= SmallestTaskPointSize) {
+    const auto heightAt = [&](qreal pointSize) {
+        QFont font = label->font();
+        font.setPointSizeF(pointSize);
         const QRect needed = QFontMetrics(font).boundingRect(area, flags, label->text());
-        if (needed.height() <= area.height() && needed.width() <= area.width()) {
-            break;
-        }
-        font.setPointSizeF(font.pointSizeF() - TaskFontStep);
+        return needed.width() <= area.width() ? needed.height() : INT_MAX;
+    };
+    const qreal ownSize = label->font().pointSizeF();
+    const int ownHeight = heightAt(ownSize);
+    if (ownHeight <= area.height()) {
+        return;
     }
+    // Wrapped text grows about with the square of the font size, so start
+    // near the size that fills the label and walk to the largest that fits:
+    // a couple of fonts loaded rather than one per step.
+    const qreal estimate = ownSize * std::sqrt(qreal(area.height()) / ownHeight);
+    qreal size =
+        std::max(SmallestTaskPointSize, std::floor(estimate / TaskFontStep) * TaskFontStep);
+    if (heightAt(size) <= area.height()) {
+        while (size + TaskFontStep < ownSize && heightAt(size + TaskFontStep) <= area.height()) {
+            size += TaskFontStep;
+        }
+    } else {
+        while (size - TaskFontStep >= SmallestTaskPointSize && heightAt(size) > area.height()) {
+            size -= TaskFontStep;
+        }
+    }
+    QFont font = label->font();
+    font.setPointSizeF(size);
     label->setFont(font);
 }
 
@@ -65,7 +92,9 @@ QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
 QIcon WindowIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // Sizes for title bars and task bars; menus and software centres take
+    // the larger ones from the installed icon theme.
+    for (int size : {16, 24, 32, 48, 64}) {
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     }
     return icon;
