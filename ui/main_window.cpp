@@ -7,8 +7,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QRegion>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -25,14 +28,14 @@ namespace {
 constexpr qreal SmallestTaskPointSize = 5.0;
 constexpr qreal TaskFontStep = 0.25;
 
-// The read-out's typeface. Where the machine lacks it, its default sans
-// serif is asked for straight away, which is what the lookup would fall
-// back to after a costly search for substitutes.
+// The read-out's typeface. Where the machine lacks it, the window's own
+// sans serif is asked for straight away: the lookup would fall back to that
+// anyway, after a costly search for substitutes, and sharing the family
+// shares its list of fallback fonts too.
 QFont ReadoutFont()
 {
     const QString family = QStringLiteral("MS Sans Serif");
     QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QFont();
-    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -59,10 +62,11 @@ void ShrinkFontToFit(QLabel* label)
     if (ownHeight <= area.height()) {
         return;
     }
-    // Wrapped text grows about with the square of the font size, so start
-    // near the size that fills the label and walk to the largest that fits:
-    // a couple of fonts loaded rather than one per step.
-    const qreal estimate = ownSize * std::sqrt(qreal(area.height()) / ownHeight);
+    // A smaller font keeps the text to as many lines or fewer, each of them
+    // lower, so the size that scales its height down to the label's fits,
+    // or nearly. Start there and walk to the largest size that fits: two or
+    // three fonts loaded rather than one for every step down.
+    const qreal estimate = ownSize * area.height() / ownHeight;
     qreal size =
         std::max(SmallestTaskPointSize, std::floor(estimate / TaskFontStep) * TaskFontStep);
     if (heightAt(size) <= area.height()) {
@@ -70,8 +74,11 @@ void ShrinkFontToFit(QLabel* label)
             size += TaskFontStep;
         }
     } else {
-        while (size - TaskFontStep >= SmallestTaskPointSize && heightAt(size) > area.height()) {
+        while (size - TaskFontStep >= SmallestTaskPointSize) {
             size -= TaskFontStep;
+            if (heightAt(size) <= area.height()) {
+                break;
+            }
         }
     }
     QFont font = label->font();
@@ -94,8 +101,10 @@ QIcon WindowIcon()
     QIcon icon;
     // Sizes for title bars and task bars; menus and software centres take
     // the larger ones from the installed icon theme.
-    for (int size : {16, 24, 32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 64}) {
+        // Naming the format spares probing every image plugin for it.
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1.png").arg(size), "PNG")));
     }
     return icon;
 }
@@ -141,6 +150,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("Check1_%1").arg(index));
         box->setGeometry(ToPixels(CellRect(cell)));
+        // A box is a pixel wider than the grid's pitch, so it overlaps its
+        // neighbours by an empty strip; clipping it to the pitch keeps each
+        // repaint of a box from redrawing its neighbours as well.
+        box->setMask(QRegion(0, 0, ToPixels(GridPitch), ToPixels(GridPitch)));
         box->setAccessibleName(BoxPlaceName(cell));
         connect(box, &QCheckBox::clicked, this, [this, index] { OnBoxClick(index); });
         Check1.at(static_cast<std::size_t>(index)) = box;
