@@ -1,11 +1,11 @@
 // A click's whole path inside the program: a mouse press and release on a
 // box, through Qt's event delivery and the click handler, until the read-out
 // holds the new text. Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
-#include <benchmark/benchmark.h>
 
 #include "main_window.h"
 

@@ -18,15 +18,10 @@ import time
 
 from Xlib import X, display as xdisplay
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import resident_kib  # noqa: E402  pylint: disable=wrong-import-position
+
 SETTLE_SECONDS = 0.5  # for the window to paint before memory is read
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status", encoding="ascii") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"no resident size for {pid}")
 
 
 def start_xvfb():

@@ -330,6 +330,21 @@ class Puzzle:
         return width, height, rows
 
 
+class DesktopTestCase(unittest.TestCase):
+    """Tests that share one desktop, and one running puzzle unless told not to."""
+
+    launch_puzzle = True
+    desktop = None
+    puzzle = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop().__enter__()
+        cls.addClassCleanup(cls.desktop.close)
+        if cls.launch_puzzle:
+            cls.puzzle = cls.desktop.launch()
+
+
 def run(test_module):
     """Runs a test module's tests on one shared desktop."""
     if shutil.which(PROGRAM) is None and not os.path.exists(PROGRAM):

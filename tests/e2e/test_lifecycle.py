@@ -1,22 +1,13 @@
 """Closing the window ends the program; the next start is fresh."""
 
-import unittest
-
 import harness
 
 
-def setUpModule():
-    global desktop  # pylint: disable=global-variable-undefined
-    desktop = harness.Desktop().__enter__()
+class Lifecycle(harness.DesktopTestCase):
+    launch_puzzle = False
 
-
-def tearDownModule():
-    desktop.close()
-
-
-class Lifecycle(unittest.TestCase):
     def test_closing_ends_the_program_and_a_new_start_is_fresh(self):
-        first = desktop.launch()
+        first = self.desktop.launch()
         for row, column in ((1, 1), (2, 5), (3, 11)):
             first.toggle_and_wait(first.box_at(row, column))
         self.assertNotEqual(first.readout_text(), "")
@@ -24,7 +15,7 @@ class Lifecycle(unittest.TestCase):
         first.request_close()
         self.assertEqual(first.process.wait(timeout=10), 0)
 
-        second = desktop.launch()
+        second = self.desktop.launch()
         self.assertEqual(second.readout_text(), "")
         for box in second.boxes:
             self.assertFalse(second.is_ticked(box), box.name)

@@ -1,7 +1,6 @@
 """What a player sees and does in the real window, at one scale factor."""
 
 import random
-import unittest
 
 import harness
 from harness import BOX_COUNT, COLUMNS, ROWS, TITLE
@@ -20,60 +19,50 @@ def is_paper(pixel):
     return min(pixel) > 230
 
 
-def setUpModule():
-    global desktop, puzzle  # pylint: disable=global-variable-undefined
-    desktop = harness.Desktop().__enter__()
-    puzzle = desktop.launch()
-
-
-def tearDownModule():
-    desktop.close()
-
-
-class Player(unittest.TestCase):
+class Player(harness.DesktopTestCase):
     def setUp(self):
         self.random = random.Random(1337)
 
     def tearDown(self):
-        for box in puzzle.boxes:
-            if puzzle.is_ticked(box):
-                puzzle.toggle_and_wait(box)
-        puzzle.wait_for_readout("")
+        for box in self.puzzle.boxes:
+            if self.puzzle.is_ticked(box):
+                self.puzzle.toggle_and_wait(box)
+        self.puzzle.wait_for_readout("")
 
     def discover_values(self):
         """Ticks each box alone and notes what the read-out says it is worth."""
         values = {}
-        for box in puzzle.boxes:
-            puzzle.toggle_and_wait(box)
-            text = harness.wait_until(puzzle.readout_text, f"a value for {box.name}")
+        for box in self.puzzle.boxes:
+            self.puzzle.toggle_and_wait(box)
+            text = harness.wait_until(self.puzzle.readout_text, f"a value for {box.name}")
             values[box.name] = int(text)
-            puzzle.toggle_and_wait(box)
-            puzzle.wait_for_readout("")
+            self.puzzle.toggle_and_wait(box)
+            self.puzzle.wait_for_readout("")
         return values
 
     def test_opens_with_the_task_and_nothing_ticked(self):
-        self.assertEqual(puzzle.window.name, TITLE)
-        self.assertEqual(puzzle.label.name, TASK_LEAD + str(puzzle.target()) + ".")
-        self.assertEqual(puzzle.window.description, puzzle.label.name)
-        self.assertEqual(len(puzzle.boxes), BOX_COUNT)
-        self.assertEqual(puzzle.readout.name, "Сумма")
-        self.assertEqual(puzzle.readout_text(), "")
-        for box in puzzle.boxes:
-            self.assertFalse(puzzle.is_ticked(box), box.name)
+        self.assertEqual(self.puzzle.window.name, TITLE)
+        self.assertEqual(self.puzzle.label.name, TASK_LEAD + str(self.puzzle.target()) + ".")
+        self.assertEqual(self.puzzle.window.description, self.puzzle.label.name)
+        self.assertEqual(len(self.puzzle.boxes), BOX_COUNT)
+        self.assertEqual(self.puzzle.readout.name, "Сумма")
+        self.assertEqual(self.puzzle.readout_text(), "")
+        for box in self.puzzle.boxes:
+            self.assertFalse(self.puzzle.is_ticked(box), box.name)
 
     def test_layout_keeps_its_logical_size_at_every_scale(self):
         def assert_near(actual, expected, what):
             for got, wanted in zip(actual, expected):
                 self.assertLessEqual(abs(got - wanted), 1, f"{what}: {actual} != {expected}")
 
-        assert_near(puzzle.extents(puzzle.window)[2:], (281, 126), "window")
-        assert_near(puzzle.relative_extents(puzzle.label), (8, 0, 265, 73), "task text")
-        assert_near(puzzle.relative_extents(puzzle.readout), (184, 88, 89, 25), "read-out")
-        first_x, first_y, width, height = puzzle.relative_extents(puzzle.box_at(1, 1))
+        assert_near(self.puzzle.extents(self.puzzle.window)[2:], (281, 126), "window")
+        assert_near(self.puzzle.relative_extents(self.puzzle.label), (8, 0, 265, 73), "task text")
+        assert_near(self.puzzle.relative_extents(self.puzzle.readout), (184, 88, 89, 25), "read-out")
+        first_x, first_y, width, height = self.puzzle.relative_extents(self.puzzle.box_at(1, 1))
         for row in range(1, ROWS + 1):
             for column in range(1, COLUMNS + 1):
-                box = puzzle.box_at(row, column)
-                assert_near(puzzle.relative_extents(box),
+                box = self.puzzle.box_at(row, column)
+                assert_near(self.puzzle.relative_extents(box),
                             (first_x + 16 * (column - 1), first_y + 16 * (row - 1), width, height),
                             box.name)
 
@@ -81,30 +70,30 @@ class Player(unittest.TestCase):
         values = self.discover_values()
         self.assertEqual(sorted(values.values()), [2**i for i in range(BOX_COUNT)])
         # The grid must not give the values away in reading order.
-        reading_order = [values[puzzle.box_at(r, c).name]
+        reading_order = [values[self.puzzle.box_at(r, c).name]
                          for r in range(1, ROWS + 1) for c in range(1, COLUMNS + 1)]
         self.assertNotEqual(reading_order, sorted(reading_order))
         self.assertNotEqual(reading_order, sorted(reading_order, reverse=True))
 
     def test_ticking_the_targets_boxes_in_any_order_shows_the_target(self):
         values = self.discover_values()
-        target = puzzle.target()
-        chosen = [box for box in puzzle.boxes if values[box.name] & target]
+        target = self.puzzle.target()
+        chosen = [box for box in self.puzzle.boxes if values[box.name] & target]
         self.assertEqual(sum(values[box.name] for box in chosen), target)
         self.random.shuffle(chosen)
         for box in chosen:
-            puzzle.click(box)
-        puzzle.wait_for_readout(str(target))
+            self.puzzle.click(box)
+        self.puzzle.wait_for_readout(str(target))
 
     def test_all_boxes_show_the_largest_sum_wholly(self):
-        boxes = list(puzzle.boxes)
+        boxes = list(self.puzzle.boxes)
         self.random.shuffle(boxes)
         for box in boxes:
-            puzzle.click(box)
-        puzzle.wait_for_readout(LARGEST)
+            self.puzzle.click(box)
+        self.puzzle.wait_for_readout(LARGEST)
 
         # Every digit shows whole: paper on both sides between frame and text.
-        width, height, rows = puzzle.screenshot(puzzle.readout)
+        width, height, rows = self.puzzle.screenshot(self.puzzle.readout)
         inside = rows[2:height - 2]
         inked = [any(is_ink(row[c]) for row in inside) for c in range(width)]
         paper = [all(is_paper(row[c]) for row in inside) for c in range(width)]
@@ -115,7 +104,7 @@ class Player(unittest.TestCase):
         self.assertEqual(runs, len(LARGEST), "every digit stands on its own")
 
     def test_task_text_is_not_cut_off_at_the_bottom(self):
-        width, height, rows = puzzle.screenshot(puzzle.label)
+        width, height, rows = self.puzzle.screenshot(self.puzzle.label)
         inked_rows = [r for r in range(height) if any(is_ink(p) for p in rows[r])]
         self.assertTrue(inked_rows, "the task text is not drawn")
         self.assertLess(inked_rows[-1], height - 1, "the last line runs into the label's edge")
