@@ -22,7 +22,7 @@ void ClickToReadout(benchmark::State& state)
     auto* box = window.findChild<QCheckBox*>(QStringLiteral("Check1_32"));
     auto* readout = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     const QPoint centre = box->rect().center();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         const bool wasTicked = box->isChecked();
         QTest::mouseClick(box, Qt::LeftButton, {}, centre);
         // Ticked shows the box's value, unticked shows nothing.

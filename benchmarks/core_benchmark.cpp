@@ -18,7 +18,7 @@ void SumAndText(benchmark::State& state)
     const BoxStateReader reader = [ticked](BoxIndex i) {
         return (ticked >> i) & 1U ? BoxState::Checked : BoxState::Unchecked;
     };
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         std::string text = SumText(SumOfChecked(table, reader));
         benchmark::DoNotOptimize(text);
     }

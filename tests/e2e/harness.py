@@ -9,6 +9,7 @@ Each test process uses one Desktop: the AT-SPI bindings attach to the bus
 that is current when they are first imported.
 """
 
+import ctypes
 import os
 import re
 import shutil
@@ -46,6 +47,13 @@ def wait_until(condition, what, timeout=WAIT_SECONDS):
         time.sleep(0.02)
 
 
+def _end_with_this_process():
+    """Runs in each child before it starts: should the test process die
+    without cleaning up (a timeout's kill, say), the child is ended too."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
 def resident_kib(pid):
     with open(f"/proc/{pid}/status", encoding="ascii") as status:
         for line in status:
@@ -77,7 +85,8 @@ class Desktop:
     def _spawn(self, argv, **kwargs):
         # Every child leads its own process group, so that closing the
         # desktop also ends whatever the child started.
-        process = subprocess.Popen(argv, start_new_session=True, **kwargs)
+        process = subprocess.Popen(argv, start_new_session=True,
+                                   preexec_fn=_end_with_this_process, **kwargs)
         self._processes.append(process)
         return process
 
