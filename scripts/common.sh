@@ -27,7 +27,7 @@ need_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
 }
 
-build_packages=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libbenchmark-dev
     fonts-dejavu-core)
 # What it takes to show the window on a virtual display and photograph it.
 virtual_display_packages=(xvfb xauth xdotool imagemagick)
