@@ -132,10 +132,16 @@ class Desktop:
     def launch_on_wayland(self):
         """Starts weston with no screen, then the program on it, with no X display."""
         socket = "wayland-velmarin"
-        self._spawn(["weston", "--backend=headless-backend.so", f"--socket={socket}",
-                     "--idle-time=0", "--shell=kiosk-shell.so"],
-                    stdout=subprocess.DEVNULL, stderr=self._program_log())
-        wait_until(lambda: os.path.exists(os.path.join(self._work, socket)), "weston's socket")
+        weston_log = os.path.join(self._work, "weston.log")
+        with open(weston_log, "wb") as log:
+            self._spawn(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                         "--idle-time=0", "--shell=kiosk-shell.so"],
+                        stdout=subprocess.DEVNULL, stderr=log)
+        try:
+            wait_until(lambda: os.path.exists(os.path.join(self._work, socket)), "weston's socket")
+        except AssertionError:
+            with open(weston_log, encoding="utf-8", errors="replace") as log:
+                raise AssertionError(f"weston did not start:\n{log.read()}") from None
         return self._launch(dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket, DISPLAY=""),
                             1.0)
 
@@ -170,6 +176,11 @@ class Desktop:
         if self._log is not None:
             self._log.close()
             self._log = None
+            # What the programs said shows with a failing test's output.
+            with open(os.path.join(self._work, "program.log"), "rb") as log:
+                said = log.read().decode(errors="replace").strip()
+            if said:
+                print(f"--- the programs' messages ---\n{said}", file=sys.stderr)
         shutil.rmtree(self._work, ignore_errors=True)
 
 
