@@ -3,7 +3,6 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "main_window.h"
@@ -25,38 +24,9 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-// The platform asked for with QT_QPA_PLATFORM or -platform, if any.
-std::string RequestedPlatform(int argc, char* argv[])
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
-            return argv[i + 1];
-        }
-    }
-    return Environment("QT_QPA_PLATFORM");
-}
-
-// Qt aborts, with advice to reinstall, when it finds no display to open a
-// window on. Say plainly what is missing instead, before Qt starts.
-void RequireDisplay(int argc, char* argv[])
-{
-    const std::string platform = RequestedPlatform(argc, argv);
-    const bool onDesktop =
-        platform.empty() || platform.rfind("xcb", 0) == 0 || platform.rfind("wayland", 0) == 0;
-    if (!onDesktop) {
-        return;  // offscreen, VNC, a framebuffer: no desktop display needed
-    }
-    const bool x11 = !Environment("DISPLAY").empty();
-    const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
-    if (!x11 && !wayland) {
-        ExitWithoutDisplay(
-            "no graphical display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-            "set)");
-    }
-}
-
-// While the platform starts, its complaints are held back: if it cannot
-// reach the display after all, one line says so instead of Qt's fatal error.
+// While the platform starts, its complaints are held back. Qt gives up with
+// a fatal error, and advice to reinstall, when it finds no display to open
+// a window on; say plainly what is missing instead.
 QtMessageHandler defaultHandler = nullptr;
 
 struct HeldMessage {
@@ -76,6 +46,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/
                     (displays.empty() ? "" : ", ") + std::string(name) + "=" + Environment(name);
             }
         }
+        if (displays.empty()) {
+            ExitWithoutDisplay(
+                "no graphical display to open the window on (neither DISPLAY nor "
+                "WAYLAND_DISPLAY is set)");
+        }
         ExitWithoutDisplay("cannot open the window: the graphical display (" + displays +
                            ") does not answer");
     }
@@ -86,7 +61,6 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/
 
 int main(int argc, char* argv[])
 {
-    RequireDisplay(argc, argv);
     defaultHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(defaultHandler);
