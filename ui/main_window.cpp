@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -96,15 +97,15 @@ QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Every size built into the program, for title bars and task bars; menus
+// and software centres take the larger ones from the installed icon theme.
 QIcon WindowIcon()
 {
     QIcon icon;
-    // Sizes for title bars and task bars; menus and software centres take
-    // the larger ones from the installed icon theme.
-    for (int size : {16, 32, 64}) {
+    QDirIterator sizes(QStringLiteral(":/icons"));
+    while (sizes.hasNext()) {
         // Naming the format spares probing every image plugin for it.
-        icon.addPixmap(
-            QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1.png").arg(size), "PNG")));
+        icon.addPixmap(QPixmap::fromImage(QImage(sizes.next(), "PNG")));
     }
     return icon;
 }
