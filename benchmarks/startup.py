@@ -19,19 +19,9 @@ import time
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from harness import resident_kib  # noqa: E402  pylint: disable=wrong-import-position
+from harness import resident_kib, start_xvfb  # noqa: E402  pylint: disable=wrong-import-position
 
 SETTLE_SECONDS = 0.5  # for the window to paint before memory is read
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "1280x800x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        return server, ":" + numbers.readline().strip()
 
 
 def one_run(x11, program, env):

@@ -62,6 +62,20 @@ def resident_kib(pid):
     raise AssertionError(f"no resident size for process {pid}")
 
 
+def start_xvfb(spawn=subprocess.Popen):
+    """Starts Xvfb on a display number it picks itself; returns the process
+    and the display's name."""
+    read_end, write_end = os.pipe()
+    server = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                    "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise AssertionError("Xvfb did not start")
+    return server, ":" + number
+
+
 class Desktop:
     def __init__(self):
         self._processes = []
@@ -92,15 +106,7 @@ class Desktop:
 
     def _start(self):
         global pyatspi
-        read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                     "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        self.display = ":" + number
+        _, self.display = start_xvfb(self._spawn)
 
         # The session bus starts the accessibility bus, which keeps its socket
         # in XDG_RUNTIME_DIR: each desktop needs its own, or parallel tests
