@@ -349,7 +349,9 @@ private:
 TEST_P(PuzzleWindowWithFont, TaskTextFitsItsLabelAsLargeAsItCan)
 {
     const QLabel* label = Task();
-    const QRect area = label->contentsRect();
+    // The label's lower edge overlaps the grid's top row; the text keeps above it.
+    QRect area = label->contentsRect();
+    area.setBottom(std::min(area.bottom(), Box(CellOrder[0])->y() - label->y() - 1));
     const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
     const auto needed = [&](qreal pointSize) {
         QFont font = label->font();

@@ -1,6 +1,6 @@
 // Where every control of the main window sits. Positions are kept in twips
 // (1/1440 inch), the unit the window was designed in, and turned into Qt's
-// device-independent pixels in one place, ToPixels.
+// logical pixels in one place, ToPixels, at the screen's logical DPI.
 #pragma once
 
 #include <QRect>
@@ -14,8 +14,11 @@ struct TwipsRect {
     int height;
 };
 
-// At 96 dots per inch, which is what one Qt logical pixel stands for.
-inline constexpr int TwipsPerPixel = 15;
+// Twips are physical: 1440 to the inch, so 15 to the pixel at 96 DPI. With
+// Qt's scaling on, a logical pixel always stands for 1/96 inch; with it off,
+// the desktop's font DPI says how many pixels an inch takes.
+inline constexpr int TwipsPerInch = 1440;
+inline constexpr qreal StandardDpi = 96.0;
 
 inline constexpr TwipsRect ClientArea{0, 0, 4215, 1890};
 inline constexpr TwipsRect TaskLabelRect{120, 0, 3975, 1095};
@@ -39,11 +42,13 @@ constexpr TwipsRect CellRect(int cell)
             BoxSide};
 }
 
-constexpr int ToPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+// Rounds half up, so that 96 DPI gives exactly twips / 15, rounded.
+constexpr int ToPixels(int twips, qreal dpi) { return qRound(twips * dpi / TwipsPerInch); }
 
-inline QRect ToPixels(const TwipsRect& r)
+constexpr QRect ToPixels(const TwipsRect& r, qreal dpi)
 {
-    return {ToPixels(r.left), ToPixels(r.top), ToPixels(r.width), ToPixels(r.height)};
+    return {ToPixels(r.left, dpi), ToPixels(r.top, dpi), ToPixels(r.width, dpi),
+            ToPixels(r.height, dpi)};
 }
 
 }  // namespace velmarin

@@ -13,21 +13,17 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegion>
-#include <algorithm>
-#include <climits>
-#include <cmath>
+#include <QScreen>
+#include <QStyleFactory>
 
+#include "cell_style.h"
+#include "font_fit.h"
 #include "layout.h"
 #include "puzzle_content.h"
 
 namespace velmarin {
 
 namespace {
-
-// Below this the text is no longer worth reading; the window's own font is
-// far above it on every common desktop.
-constexpr qreal SmallestTaskPointSize = 5.0;
-constexpr qreal TaskFontStep = 0.25;
 
 // The read-out's typeface. Where the machine lacks it, the window's own
 // sans serif is asked for straight away: the lookup would fall back to that
@@ -45,46 +41,18 @@ QFont ReadoutFont()
     return font;
 }
 
-// The task text has to be read whole, the target in its last line above
-// all, so the label gets the largest font, in quarter points up to its own,
-// at which the wrapped text fits its fixed rectangle on this machine.
-void ShrinkFontToFit(QLabel* label)
+// The most digits a reading has: that of all boxes ticked, 2^33 - 1.
+constexpr int WidestReadingDigits = 10;
+
+// The style the grid's boxes are drawn with: the window's own where its
+// indicator fits a cell, or the same style with the indicator made to fit.
+QStyle* BoxStyle(QWidget* window, QCheckBox* sample, int cellSide)
 {
-    const QRect area = label->contentsRect();
-    const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
-    const auto heightAt = [&](qreal pointSize) {
-        QFont font = label->font();
-        font.setPointSizeF(pointSize);
-        const QRect needed = QFontMetrics(font).boundingRect(area, flags, label->text());
-        return needed.width() <= area.width() ? needed.height() : INT_MAX;
-    };
-    const qreal ownSize = label->font().pointSizeF();
-    const int ownHeight = heightAt(ownSize);
-    if (ownHeight <= area.height()) {
-        return;
+    if (DrawsInsideCell(sample, cellSide)) {
+        return window->style();
     }
-    // A smaller font keeps the text to as many lines or fewer, each of them
-    // lower, so the size that scales its height down to the label's fits,
-    // or nearly. Start there and walk to the largest size that fits: two or
-    // three fonts loaded rather than one for every step down.
-    const qreal estimate = ownSize * area.height() / ownHeight;
-    qreal size =
-        std::max(SmallestTaskPointSize, std::floor(estimate / TaskFontStep) * TaskFontStep);
-    if (heightAt(size) <= area.height()) {
-        while (size + TaskFontStep < ownSize && heightAt(size + TaskFontStep) <= area.height()) {
-            size += TaskFontStep;
-        }
-    } else {
-        while (size - TaskFontStep >= SmallestTaskPointSize) {
-            size -= TaskFontStep;
-            if (heightAt(size) <= area.height()) {
-                break;
-            }
-        }
-    }
-    QFont font = label->font();
-    font.setPointSizeF(size);
-    label->setFont(font);
+    QStyle* base = QStyleFactory::create(window->style()->name());
+    return base ? new CellStyle(base, cellSide) : window->style();
 }
 
 // Qt shows a plain top-level QWidget to screen readers as a filler; show
@@ -133,39 +101,67 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     static const bool accessibleAsWindow = (QAccessible::installFactory(AccessibleForm), true);
     Q_UNUSED(accessibleAsWindow);
 
+    // Twips are physical units: the window keeps its size in inches on the
+    // screen it opens on, whatever that screen's DPI.
+    const qreal dpi = screen()->logicalDotsPerInch();
+    const auto pixels = [dpi](const TwipsRect& twips) { return ToPixels(twips, dpi); };
+
     const QString task = TaskText();
     setWindowTitle(QStringLiteral("Вельмарин"));
     setWindowIcon(WindowIcon());
     setAccessibleDescription(task);
-    setFixedSize(ToPixels(ClientArea).size());
+    setFixedSize(pixels(ClientArea).size());
 
     Label1 = new QLabel(task, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(ToPixels(TaskLabelRect));
+    Label1->setGeometry(pixels(TaskLabelRect));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
-    ShrinkFontToFit(Label1);
+    // Styles may change a control's font or margins when they polish it,
+    // so each control is polished before its text is measured.
+    Label1->ensurePolished();
+    // The label's lower edge overlaps the grid's top row; the text stays
+    // clear of the boxes.
+    FitWrappedText(Label1, pixels(CellRect(0)).top() - Label1->y());
 
+    // Boxes are a pixel larger than the grid's pitch, so each overlaps its
+    // neighbours by an empty strip. Where the style draws inside the cell,
+    // clipping each box to it keeps a box's repaint from redrawing its
+    // neighbours as well.
+    const int cellSide = ToPixels(GridPitch, dpi);
+    QStyle* boxStyle = nullptr;
     for (int cell = 0; cell < BoxCount; ++cell) {
         const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("Check1_%1").arg(index));
-        box->setGeometry(ToPixels(CellRect(cell)));
-        // A box is a pixel wider than the grid's pitch, so it overlaps its
-        // neighbours by an empty strip; clipping it to the pitch keeps each
-        // repaint of a box from redrawing its neighbours as well.
-        box->setMask(QRegion(0, 0, ToPixels(GridPitch), ToPixels(GridPitch)));
+        box->setGeometry(pixels(CellRect(cell)));
+        if (boxStyle == nullptr) {
+            box->ensurePolished();
+            boxStyle = BoxStyle(this, box, cellSide);
+        }
+        if (boxStyle != style()) {
+            box->setStyle(boxStyle);
+        }
+        if (DrawsInsideCell(box, cellSide)) {
+            box->setMask(QRegion(0, 0, cellSide, cellSide));
+        }
         box->setAccessibleName(BoxPlaceName(cell));
         connect(box, &QCheckBox::clicked, this, [this, index] { OnBoxClick(index); });
         Check1.at(static_cast<std::size_t>(index)) = box;
     }
+    if (boxStyle != style()) {
+        // Children go in the order they came; the boxes' style goes last.
+        boxStyle->setParent(this);
+    }
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(ToPixels(ReadoutRect));
+    Text1->setGeometry(pixels(ReadoutRect));
     Text1->setFont(ReadoutFont());
     Text1->setReadOnly(true);
     Text1->setAccessibleName(QStringLiteral("Сумма"));
+    Text1->ensurePolished();
+    FitDigits(Text1, WidestReadingDigits);
 
     // Focus walks the boxes in index order, not in the scrambled order of
     // the grid, and then reaches the read-out.
