@@ -35,6 +35,9 @@ virtual_display_packages=(xvfb xauth xdotool imagemagick)
 # bus, and a Wayland compositor.
 end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon
     qt6-wayland weston)
+# Desktops unlike the development machine's: another widget style and another
+# default font.
+desktop_packages=(adwaita-qt6 fonts-noto-core)
 # What checks the installed files and the Debian package.
 packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
 lint_packages=(clang-format clang-tidy)

@@ -120,9 +120,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // Styles may change a control's font or margins when they polish it,
     // so each control is polished before its text is measured.
     Label1->ensurePolished();
-    // The label's lower edge overlaps the grid's top row; the text stays
-    // clear of the boxes.
-    FitWrappedText(Label1, pixels(CellRect(0)).top() - Label1->y());
+    // The label's lower edge overlaps the grid's top row; the text keeps a
+    // pixel clear of the boxes, where anti-aliased descenders may reach.
+    FitWrappedText(Label1, pixels(CellRect(0)).top() - Label1->y() - 1);
 
     // Boxes are a pixel larger than the grid's pitch, so each overlaps its
     // neighbours by an empty strip. Where the style draws inside the cell,

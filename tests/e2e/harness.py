@@ -23,6 +23,15 @@ import warnings
 
 PROGRAM = os.environ.get("VELMARIN", "velmarin")
 SCALE = float(os.environ.get("VELMARIN_SCALE", "1"))
+
+
+def font_dpi_zoom():
+    """Device pixels per logical pixel that a font DPI in QT_FONT_DPI adds:
+    with Qt's scaling on it scales the window; with it off, the program
+    lays itself out in device pixels."""
+    if os.environ.get("QT_ENABLE_HIGHDPI_SCALING") == "0":
+        return 1.0
+    return float(os.environ.get("QT_FONT_DPI", "96")) / 96
 TITLE = "Вельмарин"
 BOX_COUNT = 33
 ROWS, COLUMNS = 3, 11
@@ -160,7 +169,7 @@ class Desktop:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
         process = self._spawn([PROGRAM], env=env, stdout=subprocess.DEVNULL,
                               stderr=self._program_log())
-        return Puzzle(self, process, scale)
+        return Puzzle(self, process, scale * font_dpi_zoom())
 
     def close(self):
         if self.x is not None:

@@ -1,0 +1,130 @@
+"""The window on one desktop set up by the environment (a widget style, a
+font DPI with Qt's scaling on or off, a default font), judged from the
+pixels on the real X display: the task text, every reading and every box
+show whole."""
+
+import os
+import time
+
+import harness
+from harness import BOX_COUNT, COLUMNS, ROWS
+
+LARGEST = 2**BOX_COUNT - 1
+ANIMATION_SECONDS = 0.3  # Adwaita fades its ticks in
+
+
+def is_ink(pixel):
+    return sum(pixel) < 3 * 128
+
+
+def is_paper(pixel):
+    return min(pixel) > 230
+
+
+def differs(pixel, background):
+    return sum(abs(a - b) for a, b in zip(pixel, background)) > 24
+
+
+class OnThisDesktop(harness.DesktopTestCase):
+    def tearDown(self):
+        self.tick({})
+
+    def tick(self, boxes):
+        """Leaves exactly the given boxes ticked."""
+        for box in self.puzzle.boxes:
+            if self.puzzle.is_ticked(box) != (box in boxes):
+                self.puzzle.toggle_and_wait(box)
+
+    def values(self):
+        values = {}
+        for box in self.puzzle.boxes:
+            self.puzzle.toggle_and_wait(box)
+            values[box] = int(harness.wait_until(self.puzzle.readout_text, f"a value for {box.name}"))
+            self.puzzle.toggle_and_wait(box)
+        self.puzzle.wait_for_readout("")
+        return values
+
+    def grid_top(self):
+        return min(self.puzzle.extents(box)[1] for box in self.puzzle.boxes)
+
+    def test_task_text_shows_whole_above_the_grid(self):
+        width, height, rows = self.puzzle.screenshot(self.puzzle.label)
+        label_top = self.puzzle.extents(self.puzzle.label)[1]
+        grid_top = round((self.grid_top() - label_top) * self.puzzle.scale)
+        inked = [(x, y) for y in range(height) for x in range(width) if is_ink(rows[y][x])]
+        self.assertTrue(inked, "the task text is not drawn")
+        lowest = max(y for _, y in inked)
+        self.assertLess(lowest, min(height - 1, grid_top), "the last line is cut off or in the grid")
+        self.assertLess(max(x for x, _ in inked), width - 1, "the text runs into the label's edge")
+
+    def first_ink(self, values, reading):
+        """Ticks the boxes that make up a reading and finds where its ink starts,
+        counted in device pixels from the read-out's inner edge."""
+        self.tick({box for box in self.puzzle.boxes if values[box] & reading})
+        self.puzzle.wait_for_readout(str(reading))
+        width, height, rows = self.puzzle.screenshot(self.puzzle.readout)
+        middle = rows[height // 4:height * 3 // 4 + 1]
+        paper = [all(is_paper(row[x]) for row in middle) for x in range(width)]
+        inked = [any(is_ink(row[x]) for row in middle) for x in range(width)]
+        self.assertIn(True, paper, "the read-out has no paper inside its frame")
+        inside = paper.index(True)  # the frame lies to the left of it
+        self.assertIn(True, inked[inside:], f"{reading} draws nothing")
+        return inked.index(True, inside) - inside
+
+    def test_widest_reading_and_the_target_start_where_their_first_digit_does(self):
+        # A reading too wide for the read-out scrolls, and its first digit is
+        # drawn further left than the same digit alone, or not at all.
+        values = self.values()
+        for reading in (LARGEST, self.puzzle.target()):
+            leading = int(str(reading)[0])
+            self.assertEqual(self.first_ink(values, reading), self.first_ink(values, leading),
+                             f"{reading} has scrolled: its first digit is not where {leading} is")
+
+    def cells(self):
+        """Every box's cell, in logical pixels from the window's corner: the grid
+        starts 120 twips from the left and 1080 from the top, with a pitch of 240
+        twips, at the DPI that the window is laid out at."""
+        scaling_off = os.environ.get("QT_ENABLE_HIGHDPI_SCALING") == "0"
+        dpi = float(os.environ.get("QT_FONT_DPI", "96")) if scaling_off else 96
+
+        def pixels(twips):
+            return int(twips * dpi / 1440 + 0.5)
+
+        return {self.puzzle.box_at(row + 1, column + 1):
+                (pixels(120 + 240 * column), pixels(1080 + 240 * row), pixels(240))
+                for row in range(ROWS) for column in range(COLUMNS)}
+
+    def drawn_in_cells(self):
+        """What each box's cell shows: the smallest rectangle around all that differs
+        from the window's background, in device pixels from the cell's corner."""
+        self.puzzle.click(self.puzzle.readout)  # no box keeps the focus
+        time.sleep(ANIMATION_SECONDS)
+        width, height, rows = self.puzzle.screenshot(self.puzzle.window)
+        background = rows[height - 2][1]
+        scale = self.puzzle.scale
+        drawn = {}
+        for box, (x, y, pitch) in self.cells().items():
+            x0, y0, side = round(x * scale), round(y * scale), round(pitch * scale)
+            points = [(cx, cy) for cy in range(side) for cx in range(side)
+                      if differs(rows[y0 + cy][x0 + cx], background)]
+            drawn[box] = ((min(p[0] for p in points), min(p[1] for p in points),
+                           max(p[0] for p in points), max(p[1] for p in points)) if points else None,
+                          side)
+        return drawn
+
+    def test_every_box_shows_its_whole_frame_and_tick_in_its_cell(self):
+        unticked = self.drawn_in_cells()
+        self.tick(set(self.puzzle.boxes))
+        ticked = self.drawn_in_cells()
+        for box, (frame, side) in unticked.items():
+            self.assertIsNotNone(frame, f"{box.name} draws nothing")
+            left, top, right, bottom = frame
+            self.assertLessEqual(abs((right - left) - (bottom - top)), 1,
+                                 f"{box.name} is cut to {frame}")
+            self.assertLess(right, side - 1, f"{box.name} runs into the next cell")
+            self.assertLess(bottom, side - 1, f"{box.name} runs into the row below")
+            self.assertEqual(ticked[box][0], frame, f"{box.name}: the tick leaves the frame")
+
+
+if __name__ == "__main__":
+    harness.run(__name__)
