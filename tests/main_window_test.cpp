@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -129,7 +130,7 @@ TEST_F(PuzzleWindow, ReadoutUsesItsOwnFont)
     asked.setStyleHint(QFont::SansSerif);
     asked.setPointSizeF(9.75);
     EXPECT_EQ(QFontInfo(font).family(), QFontInfo(asked).family());
-    EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
+    // Its size is the widest reading's to decide, below.
     EXPECT_EQ(font.weight(), QFont::Normal);
     EXPECT_FALSE(font.italic());
     EXPECT_FALSE(font.underline());
@@ -301,7 +302,9 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
     EXPECT_EQ(window->text(QAccessible::Description), TaskLead + Decimal(PuzzleTarget) + u'.');
 }
 
-TEST_F(PuzzleWindow, WidestReadingFitsTheReadout)
+// The read-out keeps its own size where the widest reading fits it, and
+// otherwise takes the largest quarter point at which it does.
+TEST_F(PuzzleWindow, WidestReadingFitsTheReadoutAsLargeAsItCan)
 {
     for (BoxIndex i = 0; i < BoxCount; ++i) {
         Click(i);
@@ -313,15 +316,25 @@ TEST_F(PuzzleWindow, WidestReadingFitsTheReadout)
     option.lineWidth =
         readout->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, readout);
     const QMargins margins = readout->textMargins();
-    // QLineEdit keeps two pixels free on each side of its text.
+    // QLineEdit keeps two pixels free on each side of its text, and scrolls
+    // once the text and a pixel for the cursor overflow what is left.
     constexpr int lineEditPadding = 2;
     const int room = readout->style()
                          ->subElementRect(QStyle::SE_LineEditContents, &option, readout)
                          .marginsRemoved(margins)
                          .width() -
                      2 * lineEditPadding;
-    EXPECT_LE(readout->fontMetrics().horizontalAdvance(readout->text()), room)
-        << readout->font().toString().toStdString();
+    const auto needed = [&](qreal pointSize) {
+        QFont font = readout->font();
+        font.setPointSizeF(pointSize);
+        return qCeil(QFontMetricsF(font).horizontalAdvance(readout->text())) + 1;
+    };
+    const qreal chosen = readout->font().pointSizeF();
+    EXPECT_LE(needed(chosen), room) << chosen << " pt";
+    EXPECT_LE(chosen, 9.75);
+    if (chosen < 9.75) {
+        EXPECT_GT(needed(chosen + 0.25), room) << chosen << " pt is smaller than it need be";
+    }
 }
 
 // Whatever font the desktop gives the window, the whole task text, target
