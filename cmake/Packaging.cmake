@@ -1,8 +1,9 @@
 # A Debian package from the tree: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME velmarin)
 set(CPACK_PACKAGE_VENDOR "The Velmarin developers")
-set(CPACK_PACKAGE_CONTACT "The Velmarin developers <developers@velmarin.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${VELMARIN_HOMEPAGE})
+# The project has no web site or mail domain of its own; the address is in a
+# domain reserved for examples, so that it reaches nobody by mistake.
+set(CPACK_PACKAGE_CONTACT "The Velmarin developers <developers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle of 33 check boxes with hidden values")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -12,6 +13,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's texts in Russian; without them the program runs with those
+# few texts in English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesDir.cmake)
 # The summary above makes the first line; this is the rest.

@@ -27,8 +27,9 @@ need_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
 }
 
+# Qt's own translations give the toolkit's texts (the read-out's menu) in Russian.
 build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-core)
+    fonts-dejavu-core qt6-translations-l10n)
 # What it takes to show the window on a virtual display and photograph it.
 virtual_display_packages=(xvfb xauth xdotool imagemagick)
 # What the end-to-end tests drive the window with: X input, the accessibility

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdint>
 #include <locale>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,16 @@ struct SumCase {
     std::vector<BoxIndex> ticked;
     const char* text;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const SumCase& sumCase, std::ostream* out)
+{
+    *out << sumCase.name << ": boxes {";
+    for (std::size_t i = 0; i < sumCase.ticked.size(); ++i) {
+        *out << (i == 0 ? "" : ", ") << sumCase.ticked[i];
+    }
+    *out << "} read \"" << sumCase.text << '"';
+}
 
 class ReadoutForTickedBoxes : public ::testing::TestWithParam<SumCase> {};
 

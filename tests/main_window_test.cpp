@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -22,6 +24,7 @@
 
 #include "layout.h"
 #include "puzzle_content.h"
+#include "toolkit_texts.h"
 
 namespace velmarin {
 namespace {
@@ -257,6 +260,29 @@ TEST_F(PuzzleWindow, ReadoutTakesNoTypingButCanBeCopied)
     QTest::keyClick(Readout(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Readout(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("8"));
+}
+
+// The toolkit's own texts are Russian like the rest of the window, whatever
+// the user's locale (ctest runs this under LANG=C and ru_RU.UTF-8 too).
+TEST_F(PuzzleWindow, ReadoutMenuSpeaksRussian)
+{
+    static const bool loaded = UseRussianToolkitTexts();
+    ASSERT_TRUE(loaded) << "Qt's Russian translations are not installed";
+    Click(3);
+    const std::unique_ptr<QMenu> menu(Readout()->createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            entries.append(action->text().section(u'\t', 0, 0).remove(u'&'));
+        }
+    }
+    EXPECT_TRUE(entries.contains(QStringLiteral("Копировать"))) << entries.join(", ").toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Выделить всё")))
+        << entries.join(", ").toStdString();
+    for (const QString& entry : entries) {
+        EXPECT_FALSE(entry.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+            << "an English entry: " << entry.toStdString();
+    }
 }
 
 TEST_F(PuzzleWindow, NextClickOverwritesWhateverTheReadoutShows)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# With no display it can reach, the program says so in one line and exits
-# with status 1: no abort, no core dump, no advice to reinstall.
+# When the window cannot open, the program says why in one line and exits
+# with status 1, with no abort and no core dump. With no display it can
+# reach it says so plainly, with no advice to reinstall; any other failure
+# is Qt's own account, never blamed on the display.
 #   no_display_test.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -8,16 +10,18 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 failures=0
 
-# Each case: a description, then the environment to run the program with.
+# Each case: a description, a pattern the one line must match, one it must
+# not, then the environment to run the program with.
 check() {
-    local what=$1
-    shift
+    local what=$1 expected=$2 forbidden=$3
+    shift 3
     local stderr status lines
     stderr=$(env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" "$@" "$program" 2>&1 >/dev/null)
     status=$?
     lines=$(printf '%s\n' "$stderr" | grep -c .)
-    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [[ $stderr != "velmarin: "*display* ]] ||
-        [[ $stderr == *[Rr]einstall* ]]; then
+    # shellcheck disable=SC2053,SC2254  # the arguments are patterns
+    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [[ $stderr != "velmarin: "$expected ]] ||
+        [[ $stderr == $forbidden ]]; then
         printf 'FAIL %s: status %s, said:\n%s\n' "$what" "$status" "$stderr"
         failures=$((failures + 1))
     else
@@ -25,10 +29,28 @@ check() {
     fi
 }
 
-check "no display at all"
-check "X11 asked for, no display" QT_QPA_PLATFORM=xcb
-check "an X display nobody serves" DISPLAY=:4097
-check "a Wayland socket nobody serves" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nobody-here
-check "both named, neither served" DISPLAY=:4097 WAYLAND_DISPLAY=nobody-here
+# No display to reach: said plainly, with no advice to reinstall.
+plainly='*display*' advice='*[Rr]einstall*'
+check "no display at all" "$plainly" "$advice"
+check "X11 asked for, no display" "$plainly" "$advice" QT_QPA_PLATFORM=xcb
+check "an X display nobody serves" "*X display (DISPLAY=:4097) does not answer" "$advice" \
+    DISPLAY=:4097
+check "a Wayland socket nobody serves" \
+    "*Wayland display (WAYLAND_DISPLAY=nobody-here) does not answer" "$advice" \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nobody-here
+check "both named, neither served" "$plainly" "$advice" DISPLAY=:4097 WAYLAND_DISPLAY=nobody-here
+
+# Other failures, on a display that works: Qt's own account, and no word of
+# a display that does not answer.
+Xvfb -displayfd 3 -nolisten tcp 3>"$runtime/display" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
+for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
+display=:$(cat "$runtime/display")
+blamed='*does not answer*'
+check "an unknown platform plugin" '*"nosuchplatform"*' "$blamed" \
+    DISPLAY="$display" QT_QPA_PLATFORM=nosuchplatform
+check "a platform's own fatal error" "*platform config file /nonexistent*" "$blamed" \
+    DISPLAY="$display" QT_QPA_PLATFORM=offscreen:configfile=/nonexistent
 
 [ "$failures" -eq 0 ]

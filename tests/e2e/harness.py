@@ -280,14 +280,14 @@ class Puzzle:
 
     # --- acting, as a player does ----------------------------------------
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, button=1):
         """Clicks at a point given in logical pixels on the screen."""
         from Xlib import X  # pylint: disable=import-outside-toplevel
         from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
         x11 = self.desktop.x
         xtest.fake_input(x11, X.MotionNotify, x=round(x * self.scale), y=round(y * self.scale))
-        xtest.fake_input(x11, X.ButtonPress, 1)
-        xtest.fake_input(x11, X.ButtonRelease, 1)
+        xtest.fake_input(x11, X.ButtonPress, button)
+        xtest.fake_input(x11, X.ButtonRelease, button)
         x11.sync()
 
     def click(self, accessible):

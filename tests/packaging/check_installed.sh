@@ -25,7 +25,23 @@ desktop-file-validate "$desktop"
 grep -qx "Icon=$app_id" "$desktop" || { echo "the menu entry names another icon"; exit 1; }
 grep -qx 'Categories=Game;LogicGame;' "$desktop" || { echo "wrong menu categories"; exit 1; }
 
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"
+# English is the untranslated default, with the Russian beside it.
+for line in 'Name=Velmarin' 'Name\[ru\]=Вельмарин' 'GenericName=Puzzle' 'GenericName\[ru\]=.+' \
+    'Comment=[A-Za-z ]+' 'Comment\[ru\]=.+' 'Keywords=[a-z ;]+' 'Keywords\[ru\]=.+'; do
+    grep -qxE "$line" "$desktop" || { echo "the menu entry lacks a line like $line"; exit 1; }
+done
+
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo"
+for element in '<name>Velmarin</name>' '<name xml:lang="ru">Вельмарин</name>' \
+    '<summary>[A-Za-z0-9 ]+</summary>' '<summary xml:lang="ru">' '<p xml:lang="ru">' \
+    'interface is in Russian'; do
+    grep -qE "$element" "$metainfo" || { echo "the metadata lacks $element"; exit 1; }
+done
+# The project has no web site: no address to point anyone to.
+if grep -qE 'https?://|<url' "$metainfo"; then
+    echo "the metadata points to an address:"; grep -nE 'https?://|<url' "$metainfo"; exit 1
+fi
 
 # The manual page renders without complaint.
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/velmarin.6.gz" 2>&1 >/dev/null)

@@ -15,6 +15,12 @@ deb=${packages[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || { echo "Depends lacks the Qt libraries: $depends"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || { echo "not in section games"; exit 1; }
+[[ $(dpkg-deb -f "$deb" Recommends) == *qt6-translations-l10n* ]] ||
+    { echo "the package does not bring Qt's translations along"; exit 1; }
+# The project owns no domain: any address it gives is in one reserved for examples.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer == *@example.org* ]] || { echo "maintainer address outside example.org: $maintainer"; exit 1; }
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || { echo "the package names a homepage"; exit 1; }
 
 lintian --fail-on error "$deb"
 
