@@ -39,9 +39,23 @@ end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daem
 # Desktops unlike the development machine's: another widget style and another
 # default font.
 desktop_packages=(adwaita-qt6 fonts-noto-core)
+# The real screen reader and its voice, with Russian for its own words.
+screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
 # What checks the installed files and the Debian package.
 packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
 lint_packages=(clang-format clang-tidy)
+
+# Generates the given glibc locale, such as ru_RU.UTF-8, unless it is there.
+need_locale() {
+    local locale=$1 as_root=()
+    locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}" && return 0
+    say "Generating the $locale locale..."
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    "${as_root[@]}" sed -i "s/^# *\($locale .*\)/\1/" /etc/locale.gen
+    grep -q "^$locale " /etc/locale.gen ||
+        printf '%s UTF-8\n' "$locale" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen >/dev/null
+}
 
 # Configures the build folder with any extra CMake arguments in
 # extra_cmake_args, then builds the given targets, or everything.

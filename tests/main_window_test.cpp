@@ -328,6 +328,57 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
     EXPECT_EQ(window->text(QAccessible::Description), TaskLead + Decimal(PuzzleTarget) + u'.');
 }
 
+// Nothing a screen reader can read before a box is ticked tells its value
+// or its index: its name says only where it is, its other texts are empty,
+// and the boxes stand among the window's children in the grid's order.
+TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    ASSERT_NE(window, nullptr);
+    for (int cell = 0; cell < BoxCount; ++cell) {
+        QAccessibleInterface* box =
+            QAccessible::queryAccessibleInterface(Box(CellOrder[static_cast<std::size_t>(cell)]));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Флажок: ряд %1, столбец %2")
+                                                    .arg(CellRow(cell) + 1)
+                                                    .arg(CellColumn(cell) + 1));
+        for (const auto kind : {QAccessible::Description, QAccessible::Help, QAccessible::Value,
+                                QAccessible::Accelerator}) {
+            EXPECT_TRUE(box->text(kind).isEmpty()) << "cell " << cell << ", text " << kind;
+        }
+        EXPECT_EQ(window->indexOfChild(box), 1 + cell) << "cell " << cell;
+        EXPECT_TRUE(box->relations().isEmpty()) << "cell " << cell;
+        EXPECT_EQ(box->valueInterface(), nullptr) << "cell " << cell;
+    }
+}
+
+// After each tick or untick, screen readers are told the new sum through a
+// notification that only they see, while the focus stays on the box.
+TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QAccessibleInterface* notification = nullptr;
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i)->role() == QAccessible::Notification) {
+            notification = window->child(i);
+        }
+    }
+    ASSERT_NE(notification, nullptr);
+    EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty()) << "it speaks before a tick";
+    EXPECT_TRUE(notification->state().invisible) << "sighted players would see it";
+    EXPECT_FALSE(notification->state().focusable);
+
+    Click(5);
+    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Сумма: 32"));
+    EXPECT_EQ(QApplication::focusWidget(), Box(5));
+    Click(0);
+    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Сумма: 33"));
+    Click(5);
+    Click(0);
+    EXPECT_EQ(notification->text(QAccessible::Name),
+              QStringLiteral("Сумма: ни один флажок не отмечен"));
+}
+
 // The read-out keeps its own size where the widest reading fits it, and
 // otherwise takes the largest quarter point at which it does.
 TEST_F(PuzzleWindow, WidestReadingFitsTheReadoutAsLargeAsItCan)

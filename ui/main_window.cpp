@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "announcement.h"
 #include "cell_style.h"
 #include "font_fit.h"
 #include "layout.h"
@@ -98,8 +99,10 @@ QString TaskText()
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(AccessibleForm), true);
-    Q_UNUSED(accessibleAsWindow);
+    static const bool accessibleFactories =
+        (QAccessible::installFactory(AccessibleForm),
+         QAccessible::installFactory(AccessibleAnnouncement), true);
+    Q_UNUSED(accessibleFactories);
 
     // Twips are physical units: the window keeps its size in inches on the
     // screen it opens on, whatever that screen's DPI.
@@ -163,6 +166,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1->ensurePolished();
     FitDigits(Text1, WidestReadingDigits);
 
+    sumAnnouncement_ = new Announcement(this);
+
     // Focus walks the boxes in index order, not in the scrambled order of
     // the grid, and then reaches the read-out.
     for (std::size_t i = 1; i < Check1.size(); ++i) {
@@ -179,7 +184,11 @@ void Form1::OnBoxClick([[maybe_unused]] BoxIndex index)
 {
     // Every click sums all boxes afresh, whichever one was clicked.
     const double sum = SumOfChecked(values_, [this](BoxIndex i) { return StateOf(i); });
-    Text1->setText(QString::fromStdString(SumText(sum)));
+    const QString text = QString::fromStdString(SumText(sum));
+    Text1->setText(text);
+    // A screen reader's focus stays on the box; tell it the new sum.
+    sumAnnouncement_->Announce(text.isEmpty() ? QStringLiteral("Сумма: ни один флажок не отмечен")
+                                              : QStringLiteral("Сумма: ") + text);
 }
 
 BoxState Form1::StateOf(BoxIndex index) const

@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace velmarin {
 
+class Announcement;
+
 // The task as the player reads it, ending with the target number.
 QString TaskText();
 
@@ -30,6 +32,7 @@ private:
 
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
+    Announcement* sumAnnouncement_ = nullptr;
     std::array<QCheckBox*, BoxCount> Check1{};
     BoxValueTable values_;
 };

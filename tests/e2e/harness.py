@@ -105,6 +105,15 @@ class Desktop:
     def __exit__(self, *exc):
         self.close()
 
+    @property
+    def work(self):
+        """A private folder that lives as long as the desktop."""
+        return self._work
+
+    def spawn(self, argv, **kwargs):
+        """Starts a process that ends with the desktop."""
+        return self._spawn(argv, **kwargs)
+
     def _spawn(self, argv, **kwargs):
         # Every child leads its own process group, so that closing the
         # desktop also ends whatever the child started.

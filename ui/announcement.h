@@ -1,0 +1,29 @@
+// Tells screen readers of a change that happens away from the focus: the
+// read-out's new sum after a box is ticked, while the focus stays on the
+// box. Screen readers speak a notification when it is shown, so each
+// announcement shows a notification that only they can see; sighted
+// players see nothing of it.
+#pragma once
+
+#include <QWidget>
+
+class QAccessibleInterface;
+
+namespace velmarin {
+
+class Announcement : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcement(QWidget* parent);
+
+    // Has screen readers speak `text` now.
+    void Announce(const QString& text);
+};
+
+// Presents Announcement widgets to screen readers as notifications; for an
+// accessibility factory.
+[[nodiscard]] QAccessibleInterface* AccessibleAnnouncement(const QString& className,
+                                                           QObject* object);
+
+}  // namespace velmarin
