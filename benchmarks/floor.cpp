@@ -1,13 +1,22 @@
-// The toolkit's floor: the least a Qt Widgets program with one window and a
-// label costs to start. The start-up benchmark measures the puzzle against it.
+// The toolkit's floor: the fastest window comparable to the puzzle's, a
+// fixed-size top-level widget with the same title and size and one
+// word-wrapped label child holding the same task text. The start-up
+// benchmark measures the puzzle against it.
 #include <QApplication>
 #include <QLabel>
+#include <QWidget>
+
+#include "main_window.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Каждому флажку присвоено какое-то числовое значение."));
-    label.setWindowTitle(QStringLiteral("floor"));
-    label.show();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Вельмарин"));
+    window.setFixedSize(281, 126);
+    auto* label = new QLabel(velmarin::TaskText(), &window);
+    label->setGeometry(8, 0, 265, 73);
+    label->setWordWrap(true);
+    window.show();
     return QApplication::exec();
 }

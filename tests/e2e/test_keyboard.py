@@ -14,7 +14,10 @@ class Keyboard(harness.DesktopTestCase):
         # in the order is worth twice the one before.
         visited = []
         for step in range(BOX_COUNT):
-            box = harness.wait_until(self.puzzle.focused, "a focused box")
+            # Wait for Tab to have moved the focus on before reading where to.
+            box = harness.wait_until(
+                lambda: (focused := self.puzzle.focused()) not in visited[-1:] and focused,
+                "the focus on a new box")
             self.assertNotIn(box, visited, "Tab came back to a box too early")
             visited.append(box)
             self.puzzle.toggle_and_wait(box, press_space=True)
