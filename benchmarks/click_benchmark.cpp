@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTest>
 
@@ -15,7 +16,8 @@ void ClickToReadout(benchmark::State& state)
 {
     velmarin::Form1 window;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !QTest::qWaitFor([&] { return !window.windowIcon().isNull(); })) {
         state.SkipWithError("the window did not show");
         return;
     }

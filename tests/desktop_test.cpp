@@ -24,6 +24,7 @@
 
 #include "layout.h"
 #include "puzzle_content.h"
+#include "settle.h"
 
 namespace velmarin {
 namespace {
@@ -60,6 +61,7 @@ protected:
         window_->show();
         QApplication::setActiveWindow(window_.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(WaitUntilSettled(*window_));
     }
 
     [[nodiscard]] QCheckBox* Box(BoxIndex i) const

@@ -38,6 +38,16 @@ QRect CellStyle::subElementRect(SubElement element, const QStyleOption* option,
     }
 }
 
+bool IndicatorFitsCell(const QCheckBox* box, int cellSide)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect cell(box->rect().topLeft(), QSize(cellSide, cellSide));
+    const QStyle* style = box->style();
+    return cell.contains(style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)) &&
+           cell.contains(style->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, box));
+}
+
 bool DrawsInsideCell(const QCheckBox* box, int cellSide)
 {
     // Drawn as it looks at its fullest: ticked, focused and under the mouse.

@@ -27,8 +27,12 @@ private:
     int cellSide_;
 };
 
+// Whether the box's style puts its indicator and focus frame inside the
+// box's top-left cellSide x cellSide square, by the style's own account.
+[[nodiscard]] bool IndicatorFitsCell(const QCheckBox* box, int cellSide);
+
 // Whether everything the box's style draws for it, focus frame included,
-// lies inside the box's top-left cellSide x cellSide square.
+// lies inside that square, as the pixels tell.
 [[nodiscard]] bool DrawsInsideCell(const QCheckBox* box, int cellSide);
 
 }  // namespace velmarin

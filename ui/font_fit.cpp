@@ -4,8 +4,10 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,21 +27,21 @@ QFont AtSize(QFont font, qreal pointSize)
 
 }  // namespace
 
-qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken)
+qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken, const Guess& guess)
 {
     const qreal ownSize = font.pointSizeF();
     const qreal ownShare = roomTaken(font);
     if (ownShare <= 1.0) {
         return ownSize;
     }
+    // Every size tried sets up a font of its own, the dearest part of
+    // start-up, so the walk to the largest size that fits starts from the
+    // caller's best guess and takes a step or two. Nothing stops it short of
+    // the smallest step, so the text is never left to overflow.
     const auto fits = [&](qreal size) { return roomTaken(AtSize(font, size)) <= 1.0; };
-    // Text shrinks about in proportion with its font, so the size that
-    // scales its share down to 1 fits, or nearly. Start there and walk to
-    // the largest size that fits: two or three fonts set up rather than one
-    // for every step. Nothing stops the walk short of the smallest step, so
-    // the text is never left to overflow.
-    qreal size =
-        std::max(FontSizeStep, std::floor(ownSize / ownShare / FontSizeStep) * FontSizeStep);
+    const qreal guessed = guess ? guess(ownShare) : ownSize / ownShare;
+    qreal size = std::clamp(std::floor(guessed / FontSizeStep) * FontSizeStep, FontSizeStep,
+                            std::max(FontSizeStep, ownSize - FontSizeStep));
     if (fits(size)) {
         while (size + FontSizeStep < ownSize && fits(size + FontSizeStep)) {
             size += FontSizeStep;
@@ -55,18 +57,59 @@ qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken)
     return size;
 }
 
+namespace {
+
+// Where a word-wrapped text will fit, reckoned from its layout at the
+// font's own size: the words keep their widths in proportion to the size,
+// and the lines their spacing, give or take a pixel of rounding. A smaller
+// font also wraps into fewer lines, which scaling the height alone misses.
+qreal GuessWrappedSize(const QFont& font, const QString& text, QSize area)
+{
+    const QFontMetricsF metrics(font);
+    QList<qreal> words;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        words.append(metrics.horizontalAdvance(word));
+    }
+    const qreal space = metrics.horizontalAdvance(u' ');
+    const qreal ownSize = font.pointSizeF();
+    for (int steps = qFloor(ownSize / FontSizeStep) - 1; steps > 1; --steps) {
+        const qreal size = steps * FontSizeStep;
+        const qreal zoom = size / ownSize;
+        int lines = 1;
+        qreal line = 0;
+        for (const qreal word : std::as_const(words)) {
+            if (line > 0 && (line + space + word) * zoom > area.width()) {
+                ++lines;
+                line = word;
+            } else {
+                line += (line > 0 ? space : 0) + word;
+            }
+        }
+        if (lines * metrics.lineSpacing() * zoom <= area.height()) {
+            return size;
+        }
+    }
+    return FontSizeStep;
+}
+
+}  // namespace
+
 void FitWrappedText(QLabel* label, int height)
 {
     QRect area = label->contentsRect();
     area.setHeight(std::min(area.height(), height));
     const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
     const QString text = label->text();
-    const qreal size = LargestFittingPointSize(label->font(), [&](const QFont& font) {
-        const QRect needed = QFontMetrics(font).boundingRect(area, flags, text);
-        return std::max(qreal(needed.height()) / area.height(),
-                        qreal(needed.width()) / area.width());
-    });
-    label->setFont(AtSize(label->font(), size));
+    const QFont font = label->font();
+    const qreal size = LargestFittingPointSize(
+        font,
+        [&](const QFont& candidate) {
+            const QRect needed = QFontMetrics(candidate).boundingRect(area, flags, text);
+            return std::max(qreal(needed.height()) / area.height(),
+                            qreal(needed.width()) / area.width());
+        },
+        [&](qreal /*ownShare*/) { return GuessWrappedSize(font, text, area.size()); });
+    label->setFont(AtSize(font, size));
 }
 
 int TextRoom(const QLineEdit* edit, const QFont& font)

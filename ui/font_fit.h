@@ -19,9 +19,16 @@ inline constexpr qreal FontSizeStep = 0.25;
 // with the font's size.
 using RoomTaken = std::function<qreal(const QFont&)>;
 
+// A first guess at the size that fits, given how much of its room the text
+// takes at the font's own size.
+using Guess = std::function<qreal(qreal ownShare)>;
+
 // The largest size in quarter points, no larger than the font's own, at
-// which the text fits; the font's own size whenever that fits.
-[[nodiscard]] qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken);
+// which the text fits; the font's own size whenever that fits. Without a
+// guess, the search starts from the size that scales the text's share of
+// its room down to 1.
+[[nodiscard]] qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken,
+                                            const Guess& guess = {});
 
 // Gives the label the largest font, up to its own, at which its word-wrapped
 // text fits inside it, taking no more than `height` pixels from its top.

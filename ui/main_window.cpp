@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimerEvent>
 
 #include "announcement.h"
 #include "cell_style.h"
@@ -49,7 +50,7 @@ constexpr int WidestReadingDigits = 10;
 // indicator fits a cell, or the same style with the indicator made to fit.
 QStyle* BoxStyle(QWidget* window, QCheckBox* sample, int cellSide)
 {
-    if (DrawsInsideCell(sample, cellSide)) {
+    if (IndicatorFitsCell(sample, cellSide)) {
         return window->style();
     }
     QStyle* base = QStyleFactory::create(window->style()->name());
@@ -111,7 +112,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     const QString task = TaskText();
     setWindowTitle(QStringLiteral("Вельмарин"));
-    setWindowIcon(WindowIcon());
     setAccessibleDescription(task);
     setFixedSize(pixels(ClientArea).size());
 
@@ -127,32 +127,23 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // pixel clear of the boxes, where anti-aliased descenders may reach.
     FitWrappedText(Label1, pixels(CellRect(0)).top() - Label1->y() - 1);
 
-    // Boxes are a pixel larger than the grid's pitch, so each overlaps its
-    // neighbours by an empty strip. Where the style draws inside the cell,
-    // clipping each box to it keeps a box's repaint from redrawing its
-    // neighbours as well.
-    const int cellSide = ToPixels(GridPitch, dpi);
-    QStyle* boxStyle = nullptr;
     for (int cell = 0; cell < BoxCount; ++cell) {
         const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("Check1_%1").arg(index));
         box->setGeometry(pixels(CellRect(cell)));
-        if (boxStyle == nullptr) {
-            box->ensurePolished();
-            boxStyle = BoxStyle(this, box, cellSide);
-        }
-        if (boxStyle != style()) {
-            box->setStyle(boxStyle);
-        }
-        if (DrawsInsideCell(box, cellSide)) {
-            box->setMask(QRegion(0, 0, cellSide, cellSide));
-        }
         box->setAccessibleName(BoxPlaceName(cell));
         connect(box, &QCheckBox::clicked, this, [this, index] { OnBoxClick(index); });
         Check1.at(static_cast<std::size_t>(index)) = box;
     }
+    // The boxes are alike in size and style: what one box needs, all do.
+    Check1[0]->ensurePolished();
+    cellSide_ = ToPixels(GridPitch, dpi);
+    QStyle* boxStyle = BoxStyle(this, Check1[0], cellSide_);
     if (boxStyle != style()) {
+        for (QCheckBox* box : Check1) {
+            box->setStyle(boxStyle);
+        }
         // Children go in the order they came; the boxes' style goes last.
         boxStyle->setParent(this);
     }
@@ -160,11 +151,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(pixels(ReadoutRect));
-    Text1->setFont(ReadoutFont());
     Text1->setReadOnly(true);
     Text1->setAccessibleName(QStringLiteral("Сумма"));
-    Text1->ensurePolished();
-    FitDigits(Text1, WidestReadingDigits);
 
     sumAnnouncement_ = new Announcement(this);
 
@@ -179,6 +167,46 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 }
 
 void Form1::OnFormLoad() { FillBoxValues(values_); }
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!finishedAfterFirstFrame_ && !afterFirstFrame_.isActive()) {
+        afterFirstFrame_.start(0, this);  // fires once this frame is on the screen
+    }
+}
+
+void Form1::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != afterFirstFrame_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    afterFirstFrame_.stop();
+    finishedAfterFirstFrame_ = true;
+    FinishAfterFirstFrame();
+}
+
+// What the first frame does not show: the icon, which the window manager
+// draws; the read-out's font, which the empty read-out does not use; and the
+// clipping of the boxes, which only spares later repaints.
+void Form1::FinishAfterFirstFrame()
+{
+    setWindowIcon(WindowIcon());
+
+    Text1->setFont(ReadoutFont());
+    FitDigits(Text1, WidestReadingDigits);
+
+    // Boxes are a pixel larger than the grid's pitch, so each overlaps its
+    // neighbours by an empty strip. Where the style draws inside the cell,
+    // clipping each box to it keeps a box's repaint from redrawing its
+    // neighbours as well.
+    if (DrawsInsideCell(Check1[0], cellSide_)) {
+        for (QCheckBox* box : Check1) {
+            box->setMask(QRegion(0, 0, cellSide_, cellSide_));
+        }
+    }
+}
 
 void Form1::OnBoxClick([[maybe_unused]] BoxIndex index)
 {

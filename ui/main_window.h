@@ -2,6 +2,7 @@
 // and the read-out that shows the sum of the ticked ones.
 #pragma once
 
+#include <QBasicTimer>
 #include <QWidget>
 #include <array>
 
@@ -24,8 +25,13 @@ class Form1 : public QWidget {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void OnFormLoad();
+    void FinishAfterFirstFrame();
     void OnBoxClick(BoxIndex index);
 
     [[nodiscard]] BoxState StateOf(BoxIndex index) const;
@@ -33,6 +39,9 @@ private:
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
     Announcement* sumAnnouncement_ = nullptr;
+    int cellSide_ = 0;  // the grid's pitch in pixels
+    QBasicTimer afterFirstFrame_;
+    bool finishedAfterFirstFrame_ = false;
     std::array<QCheckBox*, BoxCount> Check1{};
     BoxValueTable values_;
 };
