@@ -11,7 +11,6 @@ log. ORCA_LANG sets the language of Orca's own words.
 import os
 import re
 import subprocess
-import time
 
 import harness
 
