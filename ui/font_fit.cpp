@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace velmarin {
@@ -19,15 +20,29 @@ namespace {
 // QLineEdit's own horizontal padding inside the style's contents rectangle.
 constexpr int LineEditPadding = 2;
 
+// Sizes go down in quarter points.
+constexpr qreal FontSizeStep = 0.25;
+
+// How much of its room a text takes at a font: 1 or less fits. It must grow
+// with the font's size.
+using RoomTaken = std::function<qreal(const QFont&)>;
+
+// A first guess at the size that fits, given how much of its room the text
+// takes at the font's own size.
+using Guess = std::function<qreal(qreal ownShare)>;
+
 QFont AtSize(QFont font, qreal pointSize)
 {
     font.setPointSizeF(pointSize);
     return font;
 }
 
-}  // namespace
-
-qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken, const Guess& guess)
+// The largest size in quarter points, no larger than the font's own, at
+// which the text fits; the font's own size whenever that fits. Without a
+// guess, the search starts from the size that scales the text's share of
+// its room down to 1.
+qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken,
+                              const Guess& guess = {})
 {
     const qreal ownSize = font.pointSizeF();
     const qreal ownShare = roomTaken(font);
@@ -56,8 +71,6 @@ qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken, con
     }
     return size;
 }
-
-namespace {
 
 // Where a word-wrapped text will fit, reckoned from its layout at the
 // font's own size: the words keep their widths in proportion to the size,
@@ -112,6 +125,11 @@ void FitWrappedText(QLabel* label, int height)
     label->setFont(AtSize(font, size));
 }
 
+namespace {
+
+// The width, in pixels, that a line edit leaves for text at a font: its
+// style's contents rectangle less its text margins and the two pixels that
+// QLineEdit keeps free on either side.
 int TextRoom(const QLineEdit* edit, const QFont& font)
 {
     // As QLineEdit describes its frame to the style. Some styles drop the
@@ -132,6 +150,8 @@ int TextRoom(const QLineEdit* edit, const QFont& font)
                                .marginsRemoved(edit->textMargins());
     return contents.width() - 2 * LineEditPadding;
 }
+
+}  // namespace
 
 void FitDigits(QLineEdit* edit, int digits)
 {
