@@ -44,6 +44,16 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
 warnings.filterwarnings("ignore", category=ImportWarning)
 
 
+def is_ink(pixel):
+    """Dark enough to be text or a frame line."""
+    return sum(pixel) < 3 * 128
+
+
+def is_paper(pixel):
+    """Light enough to be the paper under text."""
+    return min(pixel) > 230
+
+
 def wait_until(condition, what, timeout=WAIT_SECONDS):
     """Polls until condition() is true; its last value is returned."""
     deadline = time.monotonic() + timeout

@@ -7,18 +7,10 @@ import os
 import time
 
 import harness
-from harness import BOX_COUNT, COLUMNS, ROWS
+from harness import BOX_COUNT, COLUMNS, ROWS, is_ink, is_paper
 
 LARGEST = 2**BOX_COUNT - 1
 ANIMATION_SECONDS = 0.3  # Adwaita fades its ticks in
-
-
-def is_ink(pixel):
-    return sum(pixel) < 3 * 128
-
-
-def is_paper(pixel):
-    return min(pixel) > 230
 
 
 def differs(pixel, background):

@@ -3,20 +3,12 @@
 import random
 
 import harness
-from harness import BOX_COUNT, COLUMNS, ROWS, TITLE
+from harness import BOX_COUNT, COLUMNS, ROWS, TITLE, is_ink, is_paper
 
 TASK_LEAD = ("Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
              "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке "
              "справа, равнялась ")
 LARGEST = str(2**BOX_COUNT - 1)
-
-
-def is_ink(pixel):
-    return sum(pixel) < 3 * 128
-
-
-def is_paper(pixel):
-    return min(pixel) > 230
 
 
 class Player(harness.DesktopTestCase):
