@@ -4,14 +4,16 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QList>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 namespace velmarin {
 
@@ -23,39 +25,20 @@ constexpr int LineEditPadding = 2;
 // Sizes go down in quarter points.
 constexpr qreal FontSizeStep = 0.25;
 
-// How much of its room a text takes at a font: 1 or less fits. It must grow
-// with the font's size.
-using RoomTaken = std::function<qreal(const QFont&)>;
-
-// A first guess at the size that fits, given how much of its room the text
-// takes at the font's own size.
-using Guess = std::function<qreal(qreal ownShare)>;
-
 QFont AtSize(QFont font, qreal pointSize)
 {
     font.setPointSizeF(pointSize);
     return font;
 }
 
-// The largest size in quarter points, no larger than the font's own, at
-// which the text fits; the font's own size whenever that fits. Without a
-// guess, the search starts from the size that scales the text's share of
-// its room down to 1.
-qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken,
-                              const Guess& guess = {})
+// The largest size in quarter points below `ownSize` at which `fits` holds,
+// for a text known not to fit at `ownSize` itself. Every size tried costs a
+// layout, so the walk starts from the caller's best guess and takes a step
+// or two. Nothing stops it short of the smallest step, so the text is never
+// left to overflow.
+qreal LargestFittingSizeBelow(qreal ownSize, qreal guess, const std::function<bool(qreal)>& fits)
 {
-    const qreal ownSize = font.pointSizeF();
-    const qreal ownShare = roomTaken(font);
-    if (ownShare <= 1.0) {
-        return ownSize;
-    }
-    // Every size tried sets up a font of its own, the dearest part of
-    // start-up, so the walk to the largest size that fits starts from the
-    // caller's best guess and takes a step or two. Nothing stops it short of
-    // the smallest step, so the text is never left to overflow.
-    const auto fits = [&](qreal size) { return roomTaken(AtSize(font, size)) <= 1.0; };
-    const qreal guessed = guess ? guess(ownShare) : ownSize / ownShare;
-    qreal size = std::clamp(std::floor(guessed / FontSizeStep) * FontSizeStep, FontSizeStep,
+    qreal size = std::clamp(std::floor(guess / FontSizeStep) * FontSizeStep, FontSizeStep,
                             std::max(FontSizeStep, ownSize - FontSizeStep));
     if (fits(size)) {
         while (size + FontSizeStep < ownSize && fits(size + FontSizeStep)) {
@@ -72,37 +55,93 @@ qreal LargestFittingPointSize(const QFont& font, const RoomTaken& roomTaken,
     return size;
 }
 
-// Where a word-wrapped text will fit, reckoned from its layout at the
-// font's own size: the words keep their widths in proportion to the size,
-// and the lines their spacing, give or take a pixel of rounding. A smaller
-// font also wraps into fewer lines, which scaling the height alone misses.
-qreal GuessWrappedSize(const QFont& font, const QString& text, QSize area)
+// The whole pixels Qt sets a font of `pointSize` up at, at `dpi`: it rounds
+// to the hundredth, and then to the pixel.
+qreal PixelSize(qreal pointSize, int dpi)
 {
-    const QFontMetricsF metrics(font);
-    QList<qreal> words;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
-        words.append(metrics.horizontalAdvance(word));
+    return qRound(std::floor(pointSize * dpi / 72 * 100 + 0.5) / 100);
+}
+
+// QPainter starts each line of a wrapped text on a whole pixel, below the
+// line before and the font's leading.
+qreal AddLine(qreal height, qreal leading, qreal lineHeight)
+{
+    return std::ceil(height + leading) + lineHeight;
+}
+
+// The height of `lines` lines of a font's text, from the top of the first.
+qreal LinesHeight(int lines, const QRawFont& font)
+{
+    qreal height = -font.leading();
+    for (int line = 0; line < lines; ++line) {
+        height = AddLine(height, font.leading(), font.ascent() + font.descent());
     }
-    const qreal space = metrics.horizontalAdvance(u' ');
-    const qreal ownSize = font.pointSizeF();
-    for (int steps = qFloor(ownSize / FontSizeStep) - 1; steps > 1; --steps) {
-        const qreal size = steps * FontSizeStep;
-        const qreal zoom = size / ownSize;
-        int lines = 1;
-        qreal line = 0;
-        for (const qreal word : std::as_const(words)) {
-            if (line > 0 && (line + space + word) * zoom > area.width()) {
-                ++lines;
-                line = word;
-            } else {
-                line += (line > 0 ? space : 0) + word;
-            }
-        }
-        if (lines * metrics.lineSpacing() * zoom <= area.height()) {
-            return size;
-        }
+    return height;
+}
+
+// How a text lays out at one font, as QPainter lays out text in a
+// rectangle, word-wrapped to its width.
+struct Wrapped {
+    QSize needed;  // the rectangle the text covers
+    int lines = 0;
+};
+
+Wrapped WordWrap(const QString& text, const QRawFont& font, int width)
+{
+    QTextLayout layout(text);
+    layout.setRawFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    Wrapped wrapped;
+    qreal height = -font.leading();
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height = AddLine(height, font.leading(), line.ascent() + line.descent());
+        widest = std::max(widest, line.naturalTextWidth());
+        ++wrapped.lines;
     }
-    return FontSizeStep;
+    layout.endLayout();
+    wrapped.needed = QSize(qCeil(widest), qCeil(height));
+    return wrapped;
+}
+
+// How wide each word of a text is at a font, with the space after it.
+QList<qreal> WordWidths(const QString& text, const QRawFont& font)
+{
+    QList<qreal> widths;
+    for (const QString& word : text.split(u' ')) {
+        qreal width = 0;
+        for (const QPointF& advance :
+             font.advancesForGlyphIndexes(font.glyphIndexesForString(word + u' '))) {
+            width += advance.x();
+        }
+        widths.append(width);
+    }
+    return widths;
+}
+
+// Whether a text whose words are `words` wide at one font fits `area` at
+// `zoom` times that font's size: the words keep their widths in proportion
+// to the size, and the lines their height, give or take a pixel.
+bool LikelyFits(const QList<qreal>& words, const QRawFont& font, qreal zoom, QSize area)
+{
+    int lines = 1;
+    qreal line = 0;
+    for (const qreal word : words) {
+        if (line > 0 && (line + word) * zoom > area.width()) {
+            ++lines;
+            line = 0;
+        }
+        line += word;
+    }
+    qreal height = -font.leading() * zoom;
+    for (int i = 0; i < lines; ++i) {
+        height = AddLine(height, font.leading() * zoom, (font.ascent() + font.descent()) * zoom);
+    }
+    return height <= area.height();
 }
 
 }  // namespace
@@ -111,17 +150,75 @@ void FitWrappedText(QLabel* label, int height)
 {
     QRect area = label->contentsRect();
     area.setHeight(std::min(area.height(), height));
-    const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
     const QString text = label->text();
     const QFont font = label->font();
-    const qreal size = LargestFittingPointSize(
-        font,
-        [&](const QFont& candidate) {
-            const QRect needed = QFontMetrics(candidate).boundingRect(area, flags, text);
-            return std::max(qreal(needed.height()) / area.height(),
-                            qreal(needed.width()) / area.width());
-        },
-        [&](qreal /*ownShare*/) { return GuessWrappedSize(font, text, area.size()); });
+    const qreal ownSize = font.pointSizeF();
+    const auto fits = [&](const QSize& needed) {
+        return needed.height() <= area.height() && needed.width() <= area.width();
+    };
+
+    // Setting a font up at a size asks fontconfig how to render it, the
+    // dearest part of start-up. So the font is set up at its own size, and at
+    // the size likeliest to fit, which the label will then draw with; other
+    // sizes are measured with copies of the font scaled to their pixels. Qt
+    // sets every size of a face up alike, so a copy lays text out as the font
+    // at that size will. Should Qt's pixels not be those reckoned here, each
+    // size is set up after all.
+    const QRawFont own = QRawFont::fromFont(font);
+    const int dpi = label->logicalDpiY();
+    const bool scalable = own.isValid() && own.pixelSize() == PixelSize(ownSize, dpi);
+    const auto scaled = [&](qreal size) {
+        if (scalable) {
+            QRawFont copy = own;
+            copy.setPixelSize(PixelSize(size, dpi));
+            if (copy.isValid()) {
+                return copy;
+            }
+        }
+        return QRawFont::fromFont(AtSize(font, size));
+    };
+
+    if (fits(WordWrap(text, own, area.width()).needed)) {
+        return;
+    }
+    const QList<qreal> words = WordWidths(text, own);
+    qreal likeliest = FontSizeStep;
+    for (qreal size = ownSize - FontSizeStep; size > FontSizeStep; size -= FontSizeStep) {
+        const qreal zoom = scalable ? PixelSize(size, dpi) / own.pixelSize() : size / ownSize;
+        if (zoom < 1 && LikelyFits(words, own, zoom, area.size())) {
+            likeliest = size;
+            break;
+        }
+    }
+
+    // Sizes a quarter point apart often share their pixels. A larger size
+    // takes at least as many lines as a smaller one, so the lines that fit
+    // at one size rule many larger sizes out without laying the text out.
+    std::map<qreal, bool> fitsByPixels;
+    qreal largestFit = 0;
+    int linesAtLargestFit = 0;
+    const qreal size = LargestFittingSizeBelow(ownSize, likeliest, [&](qreal candidate) {
+        const qreal key = scalable ? PixelSize(candidate, dpi) : candidate;
+        if (const auto known = fitsByPixels.find(key); known != fitsByPixels.end()) {
+            return known->second;
+        }
+        bool fitsHere = false;
+        if (candidate < largestFit || !scalable ||
+            LinesHeight(linesAtLargestFit, scaled(candidate)) <= area.height()) {
+            const Wrapped wrapped =
+                WordWrap(text,
+                         candidate == likeliest ? QRawFont::fromFont(AtSize(font, candidate))
+                                                : scaled(candidate),
+                         area.width());
+            fitsHere = fits(wrapped.needed);
+            if (fitsHere && candidate > largestFit) {
+                largestFit = candidate;
+                linesAtLargestFit = wrapped.lines;
+            }
+        }
+        fitsByPixels.emplace(key, fitsHere);
+        return fitsHere;
+    });
     label->setFont(AtSize(font, size));
 }
 
@@ -155,20 +252,30 @@ int TextRoom(const QLineEdit* edit, const QFont& font)
 
 void FitDigits(QLineEdit* edit, int digits)
 {
-    const qreal size = LargestFittingPointSize(edit->font(), [&](const QFont& font) {
+    const QFont font = edit->font();
+    // How much of the room the digits take at a size: 1 or less fits.
+    const auto share = [&](qreal size) {
         // Digits are the same width in most fonts, but not in all: ten of
         // the widest one cover every reading. QLineEdit scrolls as soon as
         // the text and one pixel for the cursor overflow its room.
-        const QFontMetricsF metrics(font);
+        const QFont candidate = AtSize(font, size);
+        const QFontMetricsF metrics(candidate);
         qreal widest = 0;
         for (char digit = '0'; digit <= '9'; ++digit) {
             widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
         }
-        const int room = TextRoom(edit, font);
+        const int room = TextRoom(edit, candidate);
         return room > 0 ? (std::ceil(widest * digits) + 1) / room
                         : std::numeric_limits<qreal>::infinity();
-    });
-    edit->setFont(AtSize(edit->font(), size));
+    };
+    const qreal ownSize = font.pointSizeF();
+    const qreal ownShare = share(ownSize);
+    if (ownShare <= 1.0) {
+        return;
+    }
+    edit->setFont(
+        AtSize(font, LargestFittingSizeBelow(ownSize, ownSize / ownShare,
+                                             [&](qreal size) { return share(size) <= 1.0; })));
 }
 
 }  // namespace velmarin
