@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +200,25 @@ TEST_F(Desktop, WholeTaskTextShowsAboveTheGrid)
         << "the last line falls below the label or into the grid at " << label->font().pointSizeF()
         << " pt";
     EXPECT_LT(rightmostInk, area.width() * Dpr());
+}
+
+// The task text takes the largest quarter point that fits: laid out by Qt
+// at the next size up, it would overflow its room.
+TEST_F(Desktop, TaskTextIsAsLargeAsFits)
+{
+    const QLabel* label = Task();
+    const qreal chosen = label->font().pointSizeF();
+    if (chosen >= QApplication::font().pointSizeF()) {
+        GTEST_SKIP() << "the desktop's own size fits";
+    }
+    QRect room = label->contentsRect();
+    room.setHeight(std::min(room.height(), Box(CellOrder[0])->y() - label->y() - 1));
+    QFont larger = label->font();
+    larger.setPointSizeF(chosen + 0.25);
+    const QRect needed = QFontMetrics(larger).boundingRect(
+        room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    EXPECT_TRUE(needed.height() > room.height() || needed.width() > room.width())
+        << chosen << " pt is smaller than it need be";
 }
 
 // Which columns of an image hold ink, and which only paper, in its middle

@@ -441,9 +441,9 @@ private:
 TEST_P(PuzzleWindowWithFont, TaskTextFitsItsLabelAsLargeAsItCan)
 {
     const QLabel* label = Task();
-    // The label's lower edge overlaps the grid's top row; the text keeps above it.
+    // The label's lower edge overlaps the grid's top row; the text keeps a pixel clear of it.
     QRect area = label->contentsRect();
-    area.setBottom(std::min(area.bottom(), Box(CellOrder[0])->y() - label->y() - 1));
+    area.setHeight(std::min(area.height(), Box(CellOrder[0])->y() - label->y() - 1));
     const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
     const auto needed = [&](qreal pointSize) {
         QFont font = label->font();
