@@ -69,12 +69,12 @@ qreal AddLine(qreal height, qreal leading, qreal lineHeight)
     return std::ceil(height + leading) + lineHeight;
 }
 
-// The height of `lines` lines of a font's text, from the top of the first.
-qreal LinesHeight(int lines, const QRawFont& font)
+// The height of `lines` lines of text, from the top of the first.
+qreal LinesHeight(int lines, qreal lineHeight, qreal leading)
 {
-    qreal height = -font.leading();
+    qreal height = -leading;
     for (int line = 0; line < lines; ++line) {
-        height = AddLine(height, font.leading(), font.ascent() + font.descent());
+        height = AddLine(height, leading, lineHeight);
     }
     return height;
 }
@@ -123,103 +123,136 @@ QList<qreal> WordWidths(const QString& text, const QRawFont& font)
     return widths;
 }
 
-// Whether a text whose words are `words` wide at one font fits `area` at
-// `zoom` times that font's size: the words keep their widths in proportion
-// to the size, and the lines their height, give or take a pixel.
-bool LikelyFits(const QList<qreal>& words, const QRawFont& font, qreal zoom, QSize area)
-{
-    int lines = 1;
-    qreal line = 0;
-    for (const qreal word : words) {
-        if (line > 0 && (line + word) * zoom > area.width()) {
-            ++lines;
-            line = 0;
+// Finds the sizes at which a label's word-wrapped text fits its room.
+//
+// Setting a font up at a size asks fontconfig how to render it, the dearest
+// part of start-up. So the font is set up at its own size, and at the size
+// likeliest to fit, which the label will then draw with; other sizes are
+// measured with copies of the font scaled to their pixels. Qt sets every
+// size of a face up alike, so a copy lays text out as the font at that size
+// will. Should Qt's pixels not be those reckoned here, each size is set up
+// after all.
+class TextFit {
+public:
+    TextFit(const QLabel* label, int height)
+        : text_(label->text()),
+          font_(label->font()),
+          room_(label->contentsRect().size().boundedTo({label->contentsRect().width(), height})),
+          own_(QRawFont::fromFont(font_)),
+          dpi_(label->logicalDpiY()),
+          scalable_(own_.isValid() && own_.pixelSize() == PixelSize(OwnSize(), dpi_))
+    {
+    }
+
+    [[nodiscard]] qreal OwnSize() const { return font_.pointSizeF(); }
+    [[nodiscard]] QFont AtSize(qreal pointSize) const { return velmarin::AtSize(font_, pointSize); }
+
+    [[nodiscard]] bool FitsAtOwnSize() const { return Fits(WordWrap(text_, own_, room_.width())); }
+
+    // The largest size below the font's own that a model of the wrapping
+    // expects to fit: the words keep their widths in proportion to the size,
+    // and the lines their height, give or take a pixel.
+    [[nodiscard]] qreal LikeliestSize() const
+    {
+        const QList<qreal> words = WordWidths(text_, own_);
+        const qreal lineHeight = own_.ascent() + own_.descent();
+        for (qreal size = OwnSize() - FontSizeStep; size > FontSizeStep; size -= FontSizeStep) {
+            const qreal zoom =
+                scalable_ ? PixelSize(size, dpi_) / own_.pixelSize() : size / OwnSize();
+            int lines = 1;
+            qreal line = 0;
+            for (const qreal word : words) {
+                if (line > 0 && (line + word) * zoom > room_.width()) {
+                    ++lines;
+                    line = 0;
+                }
+                line += word;
+            }
+            if (zoom < 1 &&
+                LinesHeight(lines, lineHeight * zoom, own_.leading() * zoom) <= room_.height()) {
+                return size;
+            }
         }
-        line += word;
+        return FontSizeStep;
     }
-    qreal height = -font.leading() * zoom;
-    for (int i = 0; i < lines; ++i) {
-        height = AddLine(height, font.leading() * zoom, (font.ascent() + font.descent()) * zoom);
+
+    // Whether the text fits at a size. The size `real` is set up for real;
+    // the others are measured with scaled copies where they can be.
+    [[nodiscard]] bool FitsAt(qreal size, qreal real)
+    {
+        // Sizes a quarter point apart often share their pixels.
+        const qreal key = scalable_ ? PixelSize(size, dpi_) : size;
+        if (const auto known = fitsByKey_.find(key); known != fitsByKey_.end()) {
+            return known->second;
+        }
+        bool fits = false;
+        if (!RuledOut(size)) {
+            const Wrapped wrapped =
+                WordWrap(text_, size == real ? QRawFont::fromFont(AtSize(size)) : Scaled(size),
+                         room_.width());
+            fits = Fits(wrapped);
+            if (fits && size > largestFit_) {
+                largestFit_ = size;
+                linesAtLargestFit_ = wrapped.lines;
+            }
+        }
+        fitsByKey_.emplace(key, fits);
+        return fits;
     }
-    return height <= area.height();
-}
+
+private:
+    [[nodiscard]] bool Fits(const Wrapped& wrapped) const
+    {
+        return wrapped.needed.height() <= room_.height() && wrapped.needed.width() <= room_.width();
+    }
+
+    [[nodiscard]] QRawFont Scaled(qreal size) const
+    {
+        if (scalable_) {
+            QRawFont copy = own_;
+            copy.setPixelSize(PixelSize(size, dpi_));
+            if (copy.isValid()) {
+                return copy;
+            }
+        }
+        return QRawFont::fromFont(AtSize(size));
+    }
+
+    // A larger size takes at least as many lines as a smaller one, so the
+    // lines that fit at one size show many larger sizes too tall without
+    // laying the text out.
+    [[nodiscard]] bool RuledOut(qreal size) const
+    {
+        if (!scalable_ || linesAtLargestFit_ == 0 || size < largestFit_) {
+            return false;
+        }
+        const QRawFont font = Scaled(size);
+        return LinesHeight(linesAtLargestFit_, font.ascent() + font.descent(), font.leading()) >
+               room_.height();
+    }
+
+    QString text_;
+    QFont font_;
+    QSize room_;
+    QRawFont own_;
+    int dpi_;
+    bool scalable_;
+    std::map<qreal, bool> fitsByKey_;
+    qreal largestFit_ = 0;
+    int linesAtLargestFit_ = 0;
+};
 
 }  // namespace
 
 void FitWrappedText(QLabel* label, int height)
 {
-    QRect area = label->contentsRect();
-    area.setHeight(std::min(area.height(), height));
-    const QString text = label->text();
-    const QFont font = label->font();
-    const qreal ownSize = font.pointSizeF();
-    const auto fits = [&](const QSize& needed) {
-        return needed.height() <= area.height() && needed.width() <= area.width();
-    };
-
-    // Setting a font up at a size asks fontconfig how to render it, the
-    // dearest part of start-up. So the font is set up at its own size, and at
-    // the size likeliest to fit, which the label will then draw with; other
-    // sizes are measured with copies of the font scaled to their pixels. Qt
-    // sets every size of a face up alike, so a copy lays text out as the font
-    // at that size will. Should Qt's pixels not be those reckoned here, each
-    // size is set up after all.
-    const QRawFont own = QRawFont::fromFont(font);
-    const int dpi = label->logicalDpiY();
-    const bool scalable = own.isValid() && own.pixelSize() == PixelSize(ownSize, dpi);
-    const auto scaled = [&](qreal size) {
-        if (scalable) {
-            QRawFont copy = own;
-            copy.setPixelSize(PixelSize(size, dpi));
-            if (copy.isValid()) {
-                return copy;
-            }
-        }
-        return QRawFont::fromFont(AtSize(font, size));
-    };
-
-    if (fits(WordWrap(text, own, area.width()).needed)) {
+    TextFit fit(label, height);
+    if (fit.FitsAtOwnSize()) {
         return;
     }
-    const QList<qreal> words = WordWidths(text, own);
-    qreal likeliest = FontSizeStep;
-    for (qreal size = ownSize - FontSizeStep; size > FontSizeStep; size -= FontSizeStep) {
-        const qreal zoom = scalable ? PixelSize(size, dpi) / own.pixelSize() : size / ownSize;
-        if (zoom < 1 && LikelyFits(words, own, zoom, area.size())) {
-            likeliest = size;
-            break;
-        }
-    }
-
-    // Sizes a quarter point apart often share their pixels. A larger size
-    // takes at least as many lines as a smaller one, so the lines that fit
-    // at one size rule many larger sizes out without laying the text out.
-    std::map<qreal, bool> fitsByPixels;
-    qreal largestFit = 0;
-    int linesAtLargestFit = 0;
-    const qreal size = LargestFittingSizeBelow(ownSize, likeliest, [&](qreal candidate) {
-        const qreal key = scalable ? PixelSize(candidate, dpi) : candidate;
-        if (const auto known = fitsByPixels.find(key); known != fitsByPixels.end()) {
-            return known->second;
-        }
-        bool fitsHere = false;
-        if (candidate < largestFit || !scalable ||
-            LinesHeight(linesAtLargestFit, scaled(candidate)) <= area.height()) {
-            const Wrapped wrapped =
-                WordWrap(text,
-                         candidate == likeliest ? QRawFont::fromFont(AtSize(font, candidate))
-                                                : scaled(candidate),
-                         area.width());
-            fitsHere = fits(wrapped.needed);
-            if (fitsHere && candidate > largestFit) {
-                largestFit = candidate;
-                linesAtLargestFit = wrapped.lines;
-            }
-        }
-        fitsByPixels.emplace(key, fitsHere);
-        return fitsHere;
-    });
-    label->setFont(AtSize(font, size));
+    const qreal likeliest = fit.LikeliestSize();
+    label->setFont(fit.AtSize(LargestFittingSizeBelow(
+        fit.OwnSize(), likeliest, [&](qreal size) { return fit.FitsAt(size, likeliest); })));
 }
 
 namespace {
