@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtEndian>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -31,22 +32,27 @@ QFont AtSize(QFont font, qreal pointSize)
     return font;
 }
 
-// The largest size in quarter points below `ownSize` at which `fits` holds,
-// for a text known not to fit at `ownSize` itself. Every size tried costs a
-// layout, so the walk starts from the caller's best guess and takes a step
-// or two. Nothing stops it short of the smallest step, so the text is never
-// left to overflow.
-qreal LargestFittingSizeBelow(qreal ownSize, qreal guess, const std::function<bool(qreal)>& fits)
+// The largest quarter point below a size.
+qreal StepBelow(qreal size) { return std::ceil(size / FontSizeStep) * FontSizeStep - FontSizeStep; }
+
+// The largest size at which `fits` holds: `ownSize` itself, or else a
+// quarter point below it. Every size tried costs a layout, so the walk
+// starts from the caller's best guess and takes a step or two. Nothing
+// stops it short of the smallest step, so the text is never left to
+// overflow.
+qreal LargestFittingSize(qreal ownSize, qreal guess, const std::function<bool(qreal)>& fits)
 {
-    qreal size = std::clamp(std::floor(guess / FontSizeStep) * FontSizeStep, FontSizeStep,
-                            std::max(FontSizeStep, ownSize - FontSizeStep));
+    const auto stepAbove = [ownSize](qreal size) { return std::min(ownSize, size + FontSizeStep); };
+    qreal size = guess >= ownSize
+                     ? ownSize
+                     : std::max(FontSizeStep, std::floor(guess / FontSizeStep) * FontSizeStep);
     if (fits(size)) {
-        while (size + FontSizeStep < ownSize && fits(size + FontSizeStep)) {
-            size += FontSizeStep;
+        while (size < ownSize && fits(stepAbove(size))) {
+            size = stepAbove(size);
         }
     } else {
         while (size > FontSizeStep) {
-            size -= FontSizeStep;
+            size = StepBelow(size);
             if (fits(size)) {
                 break;
             }
@@ -108,17 +114,49 @@ Wrapped WordWrap(const QString& text, const QRawFont& font, int width)
     return wrapped;
 }
 
+// Each glyph's advance at a font, in pixels. Loading a glyph to learn its
+// advance costs far more than reading it from the font's table of
+// horizontal metrics, so the table is read where the font has one.
+QList<qreal> GlyphAdvances(const QRawFont& font, const QList<quint32>& glyphs)
+{
+    QList<qreal> advances;
+    const QByteArray header = font.fontTable("hhea");
+    const QByteArray table = font.fontTable("hmtx");
+    constexpr int MetricsCountAt = 34;  // in the header; each metric is 4 bytes
+    const int metrics = header.size() >= MetricsCountAt + 2
+                            ? qFromBigEndian<quint16>(header.constData() + MetricsCountAt)
+                            : 0;
+    if (metrics > 0 && table.size() >= 4 * metrics && font.unitsPerEm() > 0) {
+        const qreal scale = font.pixelSize() / font.unitsPerEm();
+        for (const quint32 glyph : glyphs) {
+            // Glyphs past the last metric share its advance.
+            const quint32 metric = std::min<quint32>(glyph, metrics - 1);
+            advances.append(qFromBigEndian<quint16>(table.constData() + 4 * metric) * scale);
+        }
+        return advances;
+    }
+    for (const QPointF& advance : font.advancesForGlyphIndexes(glyphs)) {
+        advances.append(advance.x());
+    }
+    return advances;
+}
+
 // How wide each word of a text is at a font, with the space after it.
 QList<qreal> WordWidths(const QString& text, const QRawFont& font)
 {
-    QList<qreal> widths;
-    for (const QString& word : text.split(u' ')) {
-        qreal width = 0;
-        for (const QPointF& advance :
-             font.advancesForGlyphIndexes(font.glyphIndexesForString(word + u' '))) {
-            width += advance.x();
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    const quint32 space = font.glyphIndexesForString(QStringLiteral(" ")).value(0);
+    QList<quint32> distinct = glyphs;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const QList<qreal> advances = GlyphAdvances(font, distinct);
+    QList<qreal> widths{0};
+    for (const quint32 glyph : glyphs) {
+        const auto at = std::lower_bound(distinct.cbegin(), distinct.cend(), glyph);
+        widths.back() += advances.at(at - distinct.cbegin());
+        if (glyph == space) {
+            widths.append(0);
         }
-        widths.append(width);
     }
     return widths;
 }
@@ -147,16 +185,14 @@ public:
     [[nodiscard]] qreal OwnSize() const { return font_.pointSizeF(); }
     [[nodiscard]] QFont AtSize(qreal pointSize) const { return velmarin::AtSize(font_, pointSize); }
 
-    [[nodiscard]] bool FitsAtOwnSize() const { return Fits(WordWrap(text_, own_, room_.width())); }
-
-    // The largest size below the font's own that a model of the wrapping
+    // The largest size, up to the font's own, that a model of the wrapping
     // expects to fit: the words keep their widths in proportion to the size,
     // and the lines their height, give or take a pixel.
     [[nodiscard]] qreal LikeliestSize() const
     {
         const QList<qreal> words = WordWidths(text_, own_);
         const qreal lineHeight = own_.ascent() + own_.descent();
-        for (qreal size = OwnSize() - FontSizeStep; size > FontSizeStep; size -= FontSizeStep) {
+        for (qreal size = OwnSize(); size > FontSizeStep; size = StepBelow(size)) {
             const qreal zoom =
                 scalable_ ? PixelSize(size, dpi_) / own_.pixelSize() : size / OwnSize();
             int lines = 1;
@@ -168,8 +204,7 @@ public:
                 }
                 line += word;
             }
-            if (zoom < 1 &&
-                LinesHeight(lines, lineHeight * zoom, own_.leading() * zoom) <= room_.height()) {
+            if (LinesHeight(lines, lineHeight * zoom, own_.leading() * zoom) <= room_.height()) {
                 return size;
             }
         }
@@ -208,6 +243,9 @@ private:
 
     [[nodiscard]] QRawFont Scaled(qreal size) const
     {
+        if (scalable_ && PixelSize(size, dpi_) == own_.pixelSize()) {
+            return own_;
+        }
         if (scalable_) {
             QRawFont copy = own_;
             copy.setPixelSize(PixelSize(size, dpi_));
@@ -247,11 +285,8 @@ private:
 void FitWrappedText(QLabel* label, int height)
 {
     TextFit fit(label, height);
-    if (fit.FitsAtOwnSize()) {
-        return;
-    }
     const qreal likeliest = fit.LikeliestSize();
-    label->setFont(fit.AtSize(LargestFittingSizeBelow(
+    label->setFont(fit.AtSize(LargestFittingSize(
         fit.OwnSize(), likeliest, [&](qreal size) { return fit.FitsAt(size, likeliest); })));
 }
 
@@ -306,9 +341,8 @@ void FitDigits(QLineEdit* edit, int digits)
     if (ownShare <= 1.0) {
         return;
     }
-    edit->setFont(
-        AtSize(font, LargestFittingSizeBelow(ownSize, ownSize / ownShare,
-                                             [&](qreal size) { return share(size) <= 1.0; })));
+    edit->setFont(AtSize(font, LargestFittingSize(ownSize, ownSize / ownShare,
+                                                  [&](qreal size) { return share(size) <= 1.0; })));
 }
 
 }  // namespace velmarin
