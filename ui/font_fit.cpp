@@ -126,12 +126,13 @@ QList<qreal> GlyphAdvances(const QRawFont& font, const QList<quint32>& glyphs)
     const int metrics = header.size() >= MetricsCountAt + 2
                             ? qFromBigEndian<quint16>(header.constData() + MetricsCountAt)
                             : 0;
-    if (metrics > 0 && table.size() >= 4 * metrics && font.unitsPerEm() > 0) {
+    if (metrics > 0 && table.size() >= qsizetype{4} * metrics && font.unitsPerEm() > 0) {
         const qreal scale = font.pixelSize() / font.unitsPerEm();
         for (const quint32 glyph : glyphs) {
             // Glyphs past the last metric share its advance.
             const quint32 metric = std::min<quint32>(glyph, metrics - 1);
-            advances.append(qFromBigEndian<quint16>(table.constData() + 4 * metric) * scale);
+            advances.append(qFromBigEndian<quint16>(table.constData() + qsizetype{4} * metric) *
+                            scale);
         }
         return advances;
     }
@@ -192,7 +193,10 @@ public:
     {
         const QList<qreal> words = WordWidths(text_, own_);
         const qreal lineHeight = own_.ascent() + own_.descent();
-        for (qreal size = OwnSize(); size > FontSizeStep; size = StepBelow(size)) {
+        // The font's own size, then each quarter point below it.
+        const int stepsBelow = qCeil(OwnSize() / FontSizeStep) - 1;
+        for (int step = stepsBelow + 1; step > 1; --step) {
+            const qreal size = step > stepsBelow ? OwnSize() : step * FontSizeStep;
             const qreal zoom =
                 scalable_ ? PixelSize(size, dpi_) / own_.pixelSize() : size / OwnSize();
             int lines = 1;
