@@ -176,7 +176,7 @@ public:
     TextFit(const QLabel* label, int height)
         : text_(label->text()),
           font_(label->font()),
-          room_(label->contentsRect().size().boundedTo({label->contentsRect().width(), height})),
+          room_(label->contentsRect().width(), std::min(label->contentsRect().height(), height)),
           own_(QRawFont::fromFont(font_)),
           dpi_(label->logicalDpiY()),
           scalable_(own_.isValid() && own_.pixelSize() == PixelSize(OwnSize(), dpi_))
@@ -247,10 +247,8 @@ private:
 
     [[nodiscard]] QRawFont Scaled(qreal size) const
     {
-        if (scalable_ && PixelSize(size, dpi_) == own_.pixelSize()) {
-            return own_;
-        }
         if (scalable_) {
+            // At the font's own pixels the copy stays the font itself.
             QRawFont copy = own_;
             copy.setPixelSize(PixelSize(size, dpi_));
             if (copy.isValid()) {
