@@ -60,7 +60,7 @@ protected:
     {
         window_ = std::make_unique<Form1>();
         window_->show();
-        QApplication::setActiveWindow(window_.get());
+        window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         ASSERT_TRUE(WaitUntilSettled(*window_));
     }

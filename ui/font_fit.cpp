@@ -16,12 +16,11 @@
 #include <limits>
 #include <map>
 
+#include "readout.h"
+
 namespace velmarin {
 
 namespace {
-
-// QLineEdit's own horizontal padding inside the style's contents rectangle.
-constexpr int LineEditPadding = 2;
 
 // Sizes go down in quarter points.
 constexpr qreal FontSizeStep = 0.25;
@@ -292,34 +291,6 @@ void FitWrappedText(QLabel* label, int height)
         fit.OwnSize(), likeliest, [&](qreal size) { return fit.FitsAt(size, likeliest); })));
 }
 
-namespace {
-
-// The width, in pixels, that a line edit leaves for text at a font: its
-// style's contents rectangle less its text margins and the two pixels that
-// QLineEdit keeps free on either side.
-int TextRoom(const QLineEdit* edit, const QFont& font)
-{
-    // As QLineEdit describes its frame to the style. Some styles drop the
-    // frame when the font is too tall for it, so the room depends on the font.
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.fontMetrics = QFontMetrics(font);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->hasFrame()
-                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-                           : 0;
-    option.state |= QStyle::State_Sunken;
-    if (edit->isReadOnly()) {
-        option.state |= QStyle::State_ReadOnly;
-    }
-    const QRect contents = edit->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                               .marginsRemoved(edit->textMargins());
-    return contents.width() - 2 * LineEditPadding;
-}
-
-}  // namespace
-
 void FitDigits(QLineEdit* edit, int digits)
 {
     const QFont font = edit->font();
@@ -334,7 +305,7 @@ void FitDigits(QLineEdit* edit, int digits)
         for (char digit = '0'; digit <= '9'; ++digit) {
             widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
         }
-        const int room = TextRoom(edit, candidate);
+        const int room = TextArea(edit, candidate).width();
         return room > 0 ? (std::ceil(widest * digits) + 1) / room
                         : std::numeric_limits<qreal>::infinity();
     };

@@ -22,6 +22,7 @@
 #include "font_fit.h"
 #include "layout.h"
 #include "puzzle_content.h"
+#include "readout.h"
 
 namespace velmarin {
 
@@ -42,6 +43,15 @@ QFont ReadoutFont()
     font.setStrikeOut(false);
     return font;
 }
+
+// Raised by every change of a box's state. Unlike `toggled`, it is not the
+// notifier of the box's checked property, so screen readers do not list the
+// window as something the box controls.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+constexpr auto BoxStateChanged = &QCheckBox::checkStateChanged;
+#else
+constexpr auto BoxStateChanged = &QCheckBox::stateChanged;
+#endif
 
 // The most digits a reading has: that of all boxes ticked, 2^33 - 1.
 constexpr int WidestReadingDigits = 10;
@@ -100,9 +110,9 @@ QString TaskText()
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
-    static const bool accessibleFactories =
-        (QAccessible::installFactory(AccessibleForm),
-         QAccessible::installFactory(AccessibleAnnouncement), true);
+    static const bool accessibleFactories = (QAccessible::installFactory(AccessibleForm),
+                                             QAccessible::installFactory(AccessibleAnnouncement),
+                                             QAccessible::installFactory(AccessibleReadout), true);
     Q_UNUSED(accessibleFactories);
 
     // Twips are physical units: the window keeps its size in inches on the
@@ -133,7 +143,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         box->setObjectName(QStringLiteral("Check1_%1").arg(index));
         box->setGeometry(pixels(CellRect(cell)));
         box->setAccessibleName(BoxPlaceName(cell));
-        connect(box, &QCheckBox::clicked, this, [this, index] { OnBoxClick(index); });
+        // Every change of a box's state, whatever made it (a click, the space
+        // bar, or an assistive tool's toggle action), forms the sum afresh.
+        connect(box, BoxStateChanged, this, [this, index] { OnBoxClick(index); });
         Check1.at(static_cast<std::size_t>(index)) = box;
     }
     // The boxes are alike in size and style: what one box needs, all do.
@@ -148,10 +160,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         boxStyle->setParent(this);
     }
 
-    Text1 = new QLineEdit(this);
+    Text1 = new Readout(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(pixels(ReadoutRect));
-    Text1->setReadOnly(true);
     Text1->setAccessibleName(QStringLiteral("Сумма"));
 
     sumAnnouncement_ = new Announcement(this);

@@ -10,11 +10,11 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 
 namespace velmarin {
 
 class Announcement;
+class Readout;
 
 // The task as the player reads it, ending with the target number.
 QString TaskText();
@@ -37,7 +37,7 @@ private:
     [[nodiscard]] BoxState StateOf(BoxIndex index) const;
 
     QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    Readout* Text1 = nullptr;
     Announcement* sumAnnouncement_ = nullptr;
     int cellSide_ = 0;  // the grid's pitch in pixels
     QBasicTimer afterFirstFrame_;

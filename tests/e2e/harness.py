@@ -341,6 +341,17 @@ class Puzzle:
             self.click(box)
         wait_until(lambda: self.is_ticked(box) != was_ticked, f"{box.name} to flip")
 
+    def discover_values(self):
+        """Ticks each box alone, as a player finds out what it is worth, and
+        returns every box's value as the read-out shows it."""
+        values = {}
+        for box in self.boxes:
+            self.toggle_and_wait(box)
+            values[box] = int(wait_until(self.readout_text, f"a value for {box.name}"))
+            self.toggle_and_wait(box)
+            self.wait_for_readout("")
+        return values
+
     def wait_for_readout(self, expected):
         try:
             wait_until(lambda: self.readout_text() == expected, f"the read-out to show {expected!r}")

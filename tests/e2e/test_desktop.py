@@ -27,15 +27,6 @@ class OnThisDesktop(harness.DesktopTestCase):
             if self.puzzle.is_ticked(box) != (box in boxes):
                 self.puzzle.toggle_and_wait(box)
 
-    def values(self):
-        values = {}
-        for box in self.puzzle.boxes:
-            self.puzzle.toggle_and_wait(box)
-            values[box] = int(harness.wait_until(self.puzzle.readout_text, f"a value for {box.name}"))
-            self.puzzle.toggle_and_wait(box)
-        self.puzzle.wait_for_readout("")
-        return values
-
     def grid_top(self):
         return min(self.puzzle.extents(box)[1] for box in self.puzzle.boxes)
 
@@ -66,7 +57,7 @@ class OnThisDesktop(harness.DesktopTestCase):
     def test_widest_reading_and_the_target_start_where_their_first_digit_does(self):
         # A reading too wide for the read-out scrolls, and its first digit is
         # drawn further left than the same digit alone, or not at all.
-        values = self.values()
+        values = self.puzzle.discover_values()
         for reading in (LARGEST, self.puzzle.target()):
             leading = int(str(reading)[0])
             self.assertEqual(self.first_ink(values, reading), self.first_ink(values, leading),

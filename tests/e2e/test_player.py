@@ -21,17 +21,6 @@ class Player(harness.DesktopTestCase):
                 self.puzzle.toggle_and_wait(box)
         self.puzzle.wait_for_readout("")
 
-    def discover_values(self):
-        """Ticks each box alone and notes what the read-out says it is worth."""
-        values = {}
-        for box in self.puzzle.boxes:
-            self.puzzle.toggle_and_wait(box)
-            text = harness.wait_until(self.puzzle.readout_text, f"a value for {box.name}")
-            values[box.name] = int(text)
-            self.puzzle.toggle_and_wait(box)
-            self.puzzle.wait_for_readout("")
-        return values
-
     def test_opens_with_the_task_and_nothing_ticked(self):
         self.assertEqual(self.puzzle.window.name, TITLE)
         self.assertEqual(self.puzzle.label.name, TASK_LEAD + str(self.puzzle.target()) + ".")
@@ -59,19 +48,19 @@ class Player(harness.DesktopTestCase):
                             box.name)
 
     def test_each_box_alone_shows_its_own_power_of_two(self):
-        values = self.discover_values()
+        values = self.puzzle.discover_values()
         self.assertEqual(sorted(values.values()), [2**i for i in range(BOX_COUNT)])
         # The grid must not give the values away in reading order.
-        reading_order = [values[self.puzzle.box_at(r, c).name]
+        reading_order = [values[self.puzzle.box_at(r, c)]
                          for r in range(1, ROWS + 1) for c in range(1, COLUMNS + 1)]
         self.assertNotEqual(reading_order, sorted(reading_order))
         self.assertNotEqual(reading_order, sorted(reading_order, reverse=True))
 
     def test_ticking_the_targets_boxes_in_any_order_shows_the_target(self):
-        values = self.discover_values()
+        values = self.puzzle.discover_values()
         target = self.puzzle.target()
-        chosen = [box for box in self.puzzle.boxes if values[box.name] & target]
-        self.assertEqual(sum(values[box.name] for box in chosen), target)
+        chosen = [box for box in self.puzzle.boxes if values[box] & target]
+        self.assertEqual(sum(values[box] for box in chosen), target)
         self.random.shuffle(chosen)
         for box in chosen:
             self.puzzle.click(box)

@@ -11,12 +11,7 @@ BATCH = 50
 class Storm(harness.DesktopTestCase):
     def test_random_clicks_always_show_the_sum_of_the_ticked_boxes(self):
         # Learn each box's value once, then model the ticked set.
-        values = {}
-        for box in self.puzzle.boxes:
-            self.puzzle.toggle_and_wait(box)
-            values[box.name] = int(harness.wait_until(self.puzzle.readout_text, "a value"))
-            self.puzzle.toggle_and_wait(box)
-        self.puzzle.wait_for_readout("")
+        values = {box.name: value for box, value in self.puzzle.discover_values().items()}
 
         chooser = random.Random(2026)
         ticked = set()

@@ -1,0 +1,71 @@
+"""The window as assistive tools drive it: voice control, switch access and a
+screen reader's "activate" act on the accessible tree itself, not through
+keys. Whatever ticks a box, the read-out shows the sum of the ticked boxes;
+and nothing outside the program can write the read-out."""
+
+import random
+
+import harness
+
+
+class AssistiveTools(harness.DesktopTestCase):
+    def tearDown(self):
+        for box in self.puzzle.boxes:
+            if self.puzzle.is_ticked(box):
+                self.puzzle.toggle_and_wait(box)
+        self.puzzle.wait_for_readout("")
+
+    def act(self, box):
+        """Flips a box through its accessible action, as switch access does."""
+        actions = box.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        self.assertIn("Toggle", names, f"{box.name} offers no toggle action")
+        was_ticked = self.puzzle.is_ticked(box)
+        actions.doAction(names.index("Toggle"))
+        harness.wait_until(lambda: self.puzzle.is_ticked(box) != was_ticked, f"{box.name} to flip")
+
+    def test_every_box_ticked_and_unticked_by_its_action_keeps_the_sum(self):
+        values = self.puzzle.discover_values()
+        chooser = random.Random(17)
+        boxes = list(self.puzzle.boxes)
+        ticked = set()
+        # Each box ticked once and unticked once, in a scrambled order.
+        flips = boxes + boxes
+        chooser.shuffle(flips)
+        for box in flips:
+            self.act(box)
+            ticked ^= {box}
+            total = sum(values[b] for b in ticked)
+            self.puzzle.wait_for_readout(str(total) if total else "")
+        self.assertFalse(ticked)
+
+    def test_the_read_out_cannot_be_written_from_outside(self):
+        box = self.puzzle.box_at(1, 1)
+        self.puzzle.toggle_and_wait(box)
+        shown = harness.wait_until(self.puzzle.readout_text, "a sum")
+        readout = self.puzzle.readout
+        self.assertTrue(self.puzzle.has_state(readout, harness.pyatspi.STATE_READ_ONLY))
+        self.assertFalse(self.puzzle.has_state(readout, harness.pyatspi.STATE_EDITABLE))
+        self.assertNotIn("EditableText", readout.get_interfaces())
+        self.assertIn("Text", readout.get_interfaces(), "screen readers cannot read the sum")
+
+        # Asked to anyway, over the bus, the program refuses.
+        from gi.repository import Atspi  # pylint: disable=import-outside-toplevel
+        editable = Atspi.EditableText
+        for attempt in (lambda: editable.set_text_contents(readout, "123"),
+                        lambda: editable.insert_text(readout, 0, "9", 1),
+                        lambda: editable.delete_text(readout, 0, 1)):
+            try:
+                attempt()
+            except Exception:  # the bus's error for an interface it lacks
+                pass
+        self.assertEqual(self.puzzle.readout_text(), shown)
+
+        # What it offers to read is the whole number, in one run.
+        text = readout.queryText()
+        _, start, end = text.getAttributeRun(0, False)
+        self.assertEqual((start, end), (0, len(shown)))
+
+
+if __name__ == "__main__":
+    harness.run(__name__)

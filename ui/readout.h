@@ -1,0 +1,31 @@
+// The read-out: a read-only line that shows the sum of the ticked boxes.
+// Only the program writes it. Players may select and copy its text, and
+// screen readers read it, but nothing outside the program can change it.
+#pragma once
+
+#include <QLineEdit>
+
+class QAccessibleInterface;
+
+namespace velmarin {
+
+class Readout : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit Readout(QWidget* parent);
+};
+
+// Where a line edit draws its text at a font, in its own coordinates: its
+// style's contents rectangle less its text margins and the two pixels that
+// QLineEdit keeps free on either side. Some styles drop the frame when the
+// font is too tall for it, so the area depends on the font.
+[[nodiscard]] QRect TextArea(const QLineEdit* edit, const QFont& font);
+
+// Presents Readout widgets to screen readers as read-only text: Qt's own
+// line edit interface lets assistive tools write into a read-only line, and
+// reports its text in empty attribute runs, from which some screen readers
+// drop the last digit.
+[[nodiscard]] QAccessibleInterface* AccessibleReadout(const QString& className, QObject* object);
+
+}  // namespace velmarin
