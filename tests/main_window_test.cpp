@@ -99,7 +99,6 @@ TEST_F(PuzzleWindow, OpensWithTitleTaskAndNothingTicked)
     EXPECT_FALSE(window_->windowIcon().pixmap(32).isNull());
     EXPECT_EQ(Task()->text(), TaskLead + Decimal(PuzzleTarget) + u'.');
     EXPECT_TRUE(Task()->wordWrap());
-    EXPECT_EQ(window_->accessibleDescription(), Task()->text());
     EXPECT_EQ(window_->findChildren<QCheckBox*>().size(), BoxCount);
     for (BoxIndex i = 0; i < BoxCount; ++i) {
         EXPECT_EQ(Box(i)->checkState(), Qt::Unchecked) << "box " << i;
@@ -325,9 +324,11 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
     EXPECT_EQ(window->text(QAccessible::Name), Title);
-    EXPECT_EQ(window->text(QAccessible::Description), TaskLead + Decimal(PuzzleTarget) + u'.');
+    // Screen readers read the task from the label; a description as well
+    // would have them read it twice.
+    EXPECT_TRUE(window->text(QAccessible::Description).isEmpty());
 }
 
 // Nothing a screen reader can read before a box is ticked tells its value

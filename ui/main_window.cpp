@@ -67,12 +67,15 @@ QStyle* BoxStyle(QWidget* window, QCheckBox* sample, int cellSide)
     return base ? new CellStyle(base, cellSide) : window->style();
 }
 
-// Qt shows a plain top-level QWidget to screen readers as a filler; show
-// the puzzle's window as the window it is.
+// Qt shows a plain top-level QWidget to screen readers as a filler. The
+// puzzle's window is shown as a dialog: screen readers read a dialog's text
+// when it opens, so a blind player hears the task and its target at once.
+// (Orca 48 reads no description of a window that opens with nothing else
+// focused before it.)
 QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Form1::staticMetaObject.className()) && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     }
     return nullptr;
 }
@@ -122,7 +125,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     const QString task = TaskText();
     setWindowTitle(QStringLiteral("Вельмарин"));
-    setAccessibleDescription(task);
     setFixedSize(pixels(ClientArea).size());
 
     Label1 = new QLabel(task, this);

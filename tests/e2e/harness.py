@@ -242,7 +242,7 @@ class Puzzle:
             try:
                 if app.get_process_id() != self.process.pid:
                     continue
-                frames = [w for w in app if w.getRole() == pyatspi.ROLE_FRAME and w.name == TITLE]
+                frames = [w for w in app if w.getRole() == pyatspi.ROLE_DIALOG and w.name == TITLE]
             except Exception:  # an application going away mid-query
                 continue
             if frames and frames[0].getState().contains(pyatspi.STATE_SHOWING):

@@ -24,7 +24,6 @@ class Player(harness.DesktopTestCase):
     def test_opens_with_the_task_and_nothing_ticked(self):
         self.assertEqual(self.puzzle.window.name, TITLE)
         self.assertEqual(self.puzzle.label.name, TASK_LEAD + str(self.puzzle.target()) + ".")
-        self.assertEqual(self.puzzle.window.description, self.puzzle.label.name)
         self.assertEqual(len(self.puzzle.boxes), BOX_COUNT)
         self.assertEqual(self.puzzle.readout.name, "Сумма")
         self.assertEqual(self.puzzle.readout_text(), "")
