@@ -32,8 +32,16 @@ for line in 'Name=Velmarin' 'Name\[ru\]=Вельмарин' 'GenericName=Puzzle'
 done
 
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
-appstreamcli validate --no-net --pedantic "$metainfo"
-for element in '<name>Velmarin</name>' '<name xml:lang="ru">Вельмарин</name>' \
+# The project has no web site, so AppStream 1.0 misses a homepage; and 0.16
+# does not know the <developer> element yet, which 1.0 asks for instead of
+# <developer_name>. Any other finding fails.
+said=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || true
+printf '%s\n' "$said"
+grep -q 'Validation' <<<"$said" || { echo "appstreamcli did not validate"; exit 1; }
+unexpected=$(grep -E '^[EWIP]: ' <<<"$said" |
+    grep -vE '^W: [^ ]+: url-homepage-missing$|^I: [^ ]+: unknown-tag developer$' || true)
+[ -z "$unexpected" ] || { echo "unexpected findings in the metadata:"; echo "$unexpected"; exit 1; }
+for element in '<name>Velmarin</name>' '<developer id="org.velmarin">' '<name xml:lang="ru">Вельмарин</name>' \
     '<summary>[A-Za-z0-9 ]+</summary>' '<summary xml:lang="ru">' '<p xml:lang="ru">' \
     'interface is in Russian'; do
     grep -qE "$element" "$metainfo" || { echo "the metadata lacks $element"; exit 1; }
