@@ -36,9 +36,9 @@ virtual_display_packages=(xvfb xauth xdotool imagemagick)
 # bus, and a Wayland compositor.
 end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon
     qt6-wayland weston)
-# Desktops unlike the development machine's: another widget style and another
-# default font.
-desktop_packages=(adwaita-qt6 fonts-noto-core)
+# Desktops unlike the development machine's: another widget style, another
+# default font, and fonts given in pixels by qt6ct's settings.
+desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct)
 # The real screen reader and its voice, with Russian for its own words.
 screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
 # What checks the installed files and the Debian package.

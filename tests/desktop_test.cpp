@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "layout.h"
@@ -53,6 +54,22 @@ bool IsDrawn(QRgb pixel, QRgb background)
 }
 
 constexpr int AnimationMilliseconds = 300;
+
+// A font's size as its desktop gives it, in points or in pixels.
+std::string SizeOf(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? std::to_string(font.pointSizeF()) + " pt"
+                                 : std::to_string(font.pixelSize()) + " px";
+}
+
+// The font a label takes on this desktop before the window fits it:
+// the desktop's default, or what a style sheet gives it.
+QFont OwnFont()
+{
+    QLabel label;
+    label.ensurePolished();
+    return label.font();
+}
 
 class Desktop : public ::testing::Test {
 protected:
@@ -125,8 +142,14 @@ protected:
 TEST_F(Desktop, RunsWithTheStyleFontAndDpiItWasGiven)
 {
     const QString style = Environment("QT_STYLE_OVERRIDE");
-    if (!style.isEmpty()) {
+    // Under a style sheet, Qt's style sheet style stands in front of the
+    // style, by no name of its own.
+    if (!style.isEmpty() && qApp->styleSheet().isEmpty()) {
         EXPECT_EQ(QApplication::style()->name(), style.toLower());
+    }
+    const QString pixels = Environment("VELMARIN_EXPECTED_PIXELS");
+    if (!pixels.isEmpty()) {
+        EXPECT_EQ(OwnFont().pixelSize(), pixels.toInt());
     }
     const QString family = Environment("VELMARIN_EXPECTED_FAMILY");
     if (!family.isEmpty()) {
@@ -197,28 +220,32 @@ TEST_F(Desktop, WholeTaskTextShowsAboveTheGrid)
     }
     ASSERT_GE(lowestInk, 0) << "the text draws nothing";
     EXPECT_LT(lowestInk, std::min(area.height(), gridTop) * Dpr())
-        << "the last line falls below the label or into the grid at " << label->font().pointSizeF()
-        << " pt";
+        << "the last line falls below the label or into the grid at " << SizeOf(label->font());
     EXPECT_LT(rightmostInk, area.width() * Dpr());
 }
 
-// The task text takes the largest quarter point that fits: laid out by Qt
-// at the next size up, it would overflow its room.
+// The task text takes the largest size that fits: laid out by Qt at the
+// next size up (a quarter point, or a pixel for a font given in pixels), it
+// would overflow its room.
 TEST_F(Desktop, TaskTextIsAsLargeAsFits)
 {
     const QLabel* label = Task();
-    const qreal chosen = label->font().pointSizeF();
-    if (chosen >= QApplication::font().pointSizeF()) {
+    const QFont chosen = label->font();
+    if (chosen == OwnFont()) {
         GTEST_SKIP() << "the desktop's own size fits";
     }
     QRect room = label->contentsRect();
     room.setHeight(std::min(room.height(), Box(CellOrder[0])->y() - label->y() - 1));
-    QFont larger = label->font();
-    larger.setPointSizeF(chosen + 0.25);
+    QFont larger = chosen;
+    if (chosen.pointSizeF() > 0) {
+        larger.setPointSizeF(chosen.pointSizeF() + 0.25);
+    } else {
+        larger.setPixelSize(chosen.pixelSize() + 1);
+    }
     const QRect needed = QFontMetrics(larger).boundingRect(
         room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
     EXPECT_TRUE(needed.height() > room.height() || needed.width() > room.width())
-        << chosen << " pt is smaller than it need be";
+        << SizeOf(chosen) << " is smaller than it need be";
 }
 
 // Which columns of an image hold ink, and which only paper, in its middle
@@ -330,18 +357,6 @@ TEST_F(Desktop, EveryBoxIsDrawnWholeInItsCell)
         EXPECT_LT(frame.bottom(), side - 1) << "box " << i << " runs into the row below";
         EXPECT_EQ(DrawnInCell(ticked, i), frame) << "box " << i << ": the tick leaves the frame";
     }
-}
-
-// Clipping the boxes to their cells, which saves repainting neighbours,
-// must never cut anything the style draws: ticked, focused or not.
-TEST_F(Desktop, CellClipsCutNothingTheStyleDraws)
-{
-    Tick(PuzzleTarget);
-    const QImage clipped = Shot();
-    for (BoxIndex i = 0; i < BoxCount; ++i) {
-        Box(i)->clearMask();
-    }
-    EXPECT_EQ(Shot(), clipped);
 }
 
 }  // namespace

@@ -263,6 +263,60 @@ TEST_F(PuzzleWindow, ReadoutTakesNoTypingButCanBeCopied)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("8"));
 }
 
+// Screen readers get the read-out's text to read, select and locate, in one
+// run without attributes, and nothing to write it with.
+TEST_F(PuzzleWindow, ReadoutOffersItsTextToReadNotToWrite)
+{
+    for (BoxIndex i : {32, 10, 0}) {
+        Click(i);
+    }
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->editableTextInterface(), nullptr);
+    EXPECT_TRUE(readout->state().readOnly);
+    EXPECT_EQ(readout->text(QAccessible::Value), QStringLiteral("4294968321"));
+    QAccessibleTextInterface* text = readout->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->characterCount(), 10);
+    EXPECT_EQ(text->text(0, 10), QStringLiteral("4294968321"));
+    int start = -1;
+    int end = -1;
+    text->attributes(4, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 10);
+
+    // Each digit's rectangle lies where the read-out shows that digit.
+    QRect previous;
+    for (int offset = 0; offset < 10; ++offset) {
+        const QRect digit = text->characterRect(offset);
+        ASSERT_FALSE(digit.isEmpty()) << "digit " << offset;
+        EXPECT_TRUE(previous.isEmpty() || digit.left() >= previous.right()) << "digit " << offset;
+        EXPECT_EQ(text->offsetAtPoint(digit.center() - QPoint(digit.width() / 4, 0)), offset);
+        previous = digit;
+    }
+    EXPECT_TRUE(text->characterRect(10).isEmpty());
+    const QRect shown(Readout()->mapToGlobal(QPoint(0, 0)), Readout()->size());
+    EXPECT_TRUE(shown.contains(previous)) << "the last digit lies outside the read-out";
+
+    // Selecting is reading too: screen readers select to copy.
+    text->setSelection(0, 2, 5);
+    EXPECT_EQ(Readout()->selectedText(), QStringLiteral("949"));
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(2, 5));
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 0));
+    text->addSelection(7, 10);
+    EXPECT_EQ(Readout()->selectedText(), QStringLiteral("321"));
+    text->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 3);
+    text->scrollToSubstring(0, 10);
+    EXPECT_EQ(text->cursorPosition(), 10);
+    EXPECT_EQ(Readout()->text(), QStringLiteral("4294968321")) << "reading changed the sum";
+}
+
 // The toolkit's own texts are Russian like the rest of the window, whatever
 // the user's locale (ctest runs this under LANG=C and ru_RU.UTF-8 too).
 TEST_F(PuzzleWindow, ReadoutMenuSpeaksRussian)

@@ -8,8 +8,7 @@
 namespace velmarin {
 
 // The window finishes opening once its first frame is on the screen: then
-// it sets its icon, the read-out's font and the boxes' clipping. The icon
-// shows when that is done.
+// it sets its icon and the read-out's font. The icon shows when that is done.
 [[nodiscard]] inline bool WaitUntilSettled(const QWidget& window)
 {
     return QTest::qWaitFor([&] { return !window.windowIcon().isNull(); });

@@ -20,8 +20,6 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
-    QRect subElementRect(SubElement element, const QStyleOption* option,
-                         const QWidget* widget) const override;
 
 private:
     int cellSide_;
@@ -30,9 +28,5 @@ private:
 // Whether the box's style puts its indicator and focus frame inside the
 // box's top-left cellSide x cellSide square, by the style's own account.
 [[nodiscard]] bool IndicatorFitsCell(const QCheckBox* box, int cellSide);
-
-// Whether everything the box's style draws for it, focus frame included,
-// lies inside that square, as the pixels tell.
-[[nodiscard]] bool DrawsInsideCell(const QCheckBox* box, int cellSide);
 
 }  // namespace velmarin

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QRegion>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimerEvent>
@@ -152,8 +151,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     }
     // The boxes are alike in size and style: what one box needs, all do.
     Check1[0]->ensurePolished();
-    cellSide_ = ToPixels(GridPitch, dpi);
-    QStyle* boxStyle = BoxStyle(this, Check1[0], cellSide_);
+    QStyle* boxStyle = BoxStyle(this, Check1[0], ToPixels(GridPitch, dpi));
     if (boxStyle != style()) {
         for (QCheckBox* box : Check1) {
             box->setStyle(boxStyle);
@@ -201,24 +199,13 @@ void Form1::timerEvent(QTimerEvent* event)
 }
 
 // What the first frame does not show: the icon, which the window manager
-// draws; the read-out's font, which the empty read-out does not use; and the
-// clipping of the boxes, which only spares later repaints.
+// draws, and the read-out's font, which the empty read-out does not use.
 void Form1::FinishAfterFirstFrame()
 {
     setWindowIcon(WindowIcon());
 
     Text1->setFont(ReadoutFont());
     FitDigits(Text1, WidestReadingDigits);
-
-    // Boxes are a pixel larger than the grid's pitch, so each overlaps its
-    // neighbours by an empty strip. Where the style draws inside the cell,
-    // clipping each box to it keeps a box's repaint from redrawing its
-    // neighbours as well.
-    if (DrawsInsideCell(Check1[0], cellSide_)) {
-        for (QCheckBox* box : Check1) {
-            box->setMask(QRegion(0, 0, cellSide_, cellSide_));
-        }
-    }
 }
 
 void Form1::OnBoxClick([[maybe_unused]] BoxIndex index)

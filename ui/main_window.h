@@ -39,7 +39,6 @@ private:
     QLabel* Label1 = nullptr;
     Readout* Text1 = nullptr;
     Announcement* sumAnnouncement_ = nullptr;
-    int cellSide_ = 0;  // the grid's pitch in pixels
     QBasicTimer afterFirstFrame_;
     bool finishedAfterFirstFrame_ = false;
     std::array<QCheckBox*, BoxCount> Check1{};
