@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "layout.h"
 #include "main_window.h"
 
 int main(int argc, char* argv[])
@@ -13,9 +14,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Вельмарин"));
-    window.setFixedSize(281, 126);
+    window.setFixedSize(velmarin::ToPixels(velmarin::ClientArea, velmarin::StandardDpi).size());
     auto* label = new QLabel(velmarin::TaskText(), &window);
-    label->setGeometry(8, 0, 265, 73);
+    label->setGeometry(velmarin::ToPixels(velmarin::TaskLabelRect, velmarin::StandardDpi));
     label->setWordWrap(true);
     window.show();
     return QApplication::exec();

@@ -30,12 +30,11 @@ need_packages() {
 # Qt's own translations give the toolkit's texts (the read-out's menu) in Russian.
 build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libbenchmark-dev
     fonts-dejavu-core qt6-translations-l10n)
-# What it takes to show the window on a virtual display and photograph it.
-virtual_display_packages=(xvfb xauth xdotool imagemagick)
-# What the end-to-end tests drive the window with: X input, the accessibility
-# bus, and a Wayland compositor.
-end_to_end_packages=(python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon
-    qt6-wayland weston)
+# What it takes to show the window on a virtual display, play it from
+# outside and photograph it: X input and the accessibility bus.
+virtual_display_packages=(xvfb python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon)
+# What else the end-to-end tests use: a Wayland compositor.
+end_to_end_packages=(qt6-wayland weston)
 # Desktops unlike the development machine's: another widget style, another
 # default font, and fonts given in pixels by qt6ct's settings.
 desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct)

@@ -26,7 +26,8 @@
 
 #include "layout.h"
 #include "puzzle_content.h"
-#include "settle.h"
+#include "puzzle_window.h"
+#include "readout_ink.h"
 
 namespace velmarin {
 namespace {
@@ -71,29 +72,9 @@ QFont OwnFont()
     return label.font();
 }
 
-class Desktop : public ::testing::Test {
+class Desktop : public PuzzleWindowTest {
 protected:
-    void SetUp() override
-    {
-        window_ = std::make_unique<Form1>();
-        window_->show();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        ASSERT_TRUE(WaitUntilSettled(*window_));
-    }
-
-    [[nodiscard]] QCheckBox* Box(BoxIndex i) const
-    {
-        return window_->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
-    }
-    [[nodiscard]] QLineEdit* Readout() const
-    {
-        return window_->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    }
-    [[nodiscard]] QLabel* Task() const
-    {
-        return window_->findChild<QLabel*>(QStringLiteral("Label1"));
-    }
+    void SetUp() override { Open(); }
 
     void Tick(std::uint64_t boxes) const
     {
@@ -134,8 +115,6 @@ protected:
         }
         return drawn.translated(-cell.topLeft());
     }
-
-    std::unique_ptr<Form1> window_;
 };
 
 // The table's settings must have reached the program, or it tests nothing.
@@ -335,6 +314,21 @@ TEST_F(Desktop, ReadingsShowEveryDigitWhole)
         EXPECT_LE(std::abs((last - first) - (drawnFreely.Last() - drawnFreely.First())), 1)
             << digits.toStdString() << ": part of the reading is out of sight";
     }
+}
+
+// The read-out takes the largest size at which every reading shows whole:
+// a quarter point larger, some reading of ten digits would scroll.
+TEST_F(Desktop, ReadoutIsAsLargeAsFits)
+{
+    QFont larger = Readout()->font();
+    if (larger.pointSizeF() >= 9.75) {
+        GTEST_SKIP() << "the read-out keeps its own size";
+    }
+    ASSERT_TRUE(TenDigitsShowWhole(*Readout()));
+    larger.setPointSizeF(larger.pointSizeF() + 0.25);
+    Readout()->setFont(larger);
+    EXPECT_FALSE(TenDigitsShowWhole(*Readout()))
+        << larger.pointSizeF() - 0.25 << " pt is smaller than it need be";
 }
 
 // Every box shows its whole frame, square, inside its own cell, and its

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <QFontMetrics>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "main_window.h"
+#include "readout_ink.h"
 
 namespace velmarin {
 namespace {
@@ -134,36 +134,10 @@ void PrintTo(const DigitsCase& c, std::ostream* out)
     *out << Describe(FontOf(c.font)) << " in " << c.width << " px";
 }
 
-// Where the first ink of a text shown in the line edit is, in columns from
-// its left; a text that has scrolled starts further left than it would alone.
-int FirstInk(QLineEdit& edit, const QString& text)
-{
-    edit.setText(text);
-    const QImage shot = edit.grab().toImage();
-    for (int x = 0; x < shot.width(); ++x) {
-        for (int y = shot.height() / 4; y <= shot.height() * 3 / 4; ++y) {
-            const QRgb pixel = shot.pixel(x, y);
-            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 128 && x > 2 &&
-                x < shot.width() - 3) {
-                return x;
-            }
-        }
-    }
-    return -1;
-}
-
-// Whether every ten-digit reading of one digit shows from where that digit
-// does alone, at a font.
 bool TenDigitsShowWhole(QLineEdit& edit, const QFont& font)
 {
     edit.setFont(font);
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const QString one(QLatin1Char{digit});
-        if (FirstInk(edit, one.repeated(10)) != FirstInk(edit, one)) {
-            return false;
-        }
-    }
-    return true;
+    return velmarin::TenDigitsShowWhole(edit);
 }
 
 class ReadoutFit : public ::testing::TestWithParam<DigitsCase> {};

@@ -24,7 +24,7 @@
 
 #include "layout.h"
 #include "puzzle_content.h"
-#include "settle.h"
+#include "puzzle_window.h"
 #include "toolkit_texts.h"
 
 namespace velmarin {
@@ -51,33 +51,9 @@ std::vector<BoxIndex> BoxesOf(std::uint64_t value)
 }
 
 // An open puzzle window, driven with real mouse and key events.
-class PuzzleWindow : public ::testing::Test {
+class PuzzleWindow : public PuzzleWindowTest {
 protected:
     void SetUp() override { Open(); }
-
-    void Open()
-    {
-        window_ = std::make_unique<Form1>();
-        window_->show();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        ASSERT_TRUE(WaitUntilSettled(*window_));
-    }
-
-    [[nodiscard]] QCheckBox* Box(BoxIndex i) const
-    {
-        auto* box = window_->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
-        EXPECT_NE(box, nullptr) << "no box " << i;
-        return box;
-    }
-    [[nodiscard]] QLineEdit* Readout() const
-    {
-        return window_->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    }
-    [[nodiscard]] QLabel* Task() const
-    {
-        return window_->findChild<QLabel*>(QStringLiteral("Label1"));
-    }
 
     void Click(BoxIndex i) const
     {
@@ -86,8 +62,6 @@ protected:
     }
 
     void Press(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
-
-    std::unique_ptr<Form1> window_;
 };
 
 TEST_F(PuzzleWindow, OpensWithTitleTaskAndNothingTicked)
@@ -434,41 +408,6 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     Click(0);
     EXPECT_EQ(notification->text(QAccessible::Name),
               QStringLiteral("Сумма: ни один флажок не отмечен"));
-}
-
-// The read-out keeps its own size where the widest reading fits it, and
-// otherwise takes the largest quarter point at which it does.
-TEST_F(PuzzleWindow, WidestReadingFitsTheReadoutAsLargeAsItCan)
-{
-    for (BoxIndex i = 0; i < BoxCount; ++i) {
-        Click(i);
-    }
-    const QLineEdit* readout = Readout();
-    ASSERT_EQ(readout->text(), QStringLiteral("8589934591"));
-    QStyleOptionFrame option;
-    option.initFrom(readout);
-    option.lineWidth =
-        readout->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, readout);
-    const QMargins margins = readout->textMargins();
-    // QLineEdit keeps two pixels free on each side of its text, and scrolls
-    // once the text and a pixel for the cursor overflow what is left.
-    constexpr int lineEditPadding = 2;
-    const int room = readout->style()
-                         ->subElementRect(QStyle::SE_LineEditContents, &option, readout)
-                         .marginsRemoved(margins)
-                         .width() -
-                     2 * lineEditPadding;
-    const auto needed = [&](qreal pointSize) {
-        QFont font = readout->font();
-        font.setPointSizeF(pointSize);
-        return qCeil(QFontMetricsF(font).horizontalAdvance(readout->text())) + 1;
-    };
-    const qreal chosen = readout->font().pointSizeF();
-    EXPECT_LE(needed(chosen), room) << chosen << " pt";
-    EXPECT_LE(chosen, 9.75);
-    if (chosen < 9.75) {
-        EXPECT_GT(needed(chosen + 0.25), room) << chosen << " pt is smaller than it need be";
-    }
 }
 
 // Whatever font the desktop gives the window, the whole task text, target

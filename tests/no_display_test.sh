@@ -42,7 +42,7 @@ check "both named, neither served" "$plainly" "$advice" DISPLAY=:4097 WAYLAND_DI
 
 # Other failures, on a display that works: Qt's own account, and no word of
 # a display that does not answer.
-Xvfb -displayfd 3 -nolisten tcp 3>"$runtime/display" 2>/dev/null &
+"$(dirname "$0")/../scripts/xvfb" 3 3>"$runtime/display" 2>/dev/null &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done

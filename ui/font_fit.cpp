@@ -170,7 +170,8 @@ void FitDigits(QLineEdit* edit, int digits)
     const auto share = [&](qreal size) {
         // Digits are the same width in most fonts, but not in all: ten of
         // the widest one cover every reading. QLineEdit scrolls as soon as
-        // the text and one pixel for the cursor overflow its room.
+        // the text, rounded to the pixel, and one pixel for the cursor
+        // overflow its room.
         const QFont candidate = sizes.At(size);
         const QFontMetricsF metrics(candidate);
         qreal widest = 0;
@@ -178,7 +179,7 @@ void FitDigits(QLineEdit* edit, int digits)
             widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
         }
         const int room = TextArea(edit, candidate).width();
-        return room > 0 ? (std::ceil(widest * digits) + 1) / room
+        return room > 0 ? (qRound(widest * digits) + 1.0) / room
                         : std::numeric_limits<qreal>::infinity();
     };
     const qreal ownShare = share(sizes.Own());

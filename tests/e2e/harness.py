@@ -81,12 +81,14 @@ def resident_kib(pid):
     raise AssertionError(f"no resident size for process {pid}")
 
 
+XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "xvfb")
+
+
 def start_xvfb(spawn=subprocess.Popen):
-    """Starts Xvfb on a display number it picks itself; returns the process
-    and the display's name."""
+    """Starts a private virtual X display; returns the process and the
+    display's name."""
     read_end, write_end = os.pipe()
-    server = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    server = spawn([XVFB, str(write_end)], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()

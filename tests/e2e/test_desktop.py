@@ -3,7 +3,6 @@ font DPI with Qt's scaling on or off, a default font), judged from the
 pixels on the real X display: the task text, every reading and every box
 show whole."""
 
-import os
 import time
 
 import harness
@@ -64,18 +63,16 @@ class OnThisDesktop(harness.DesktopTestCase):
                              f"{reading} has scrolled: its first digit is not where {leading} is")
 
     def cells(self):
-        """Every box's cell, in logical pixels from the window's corner: the grid
-        starts 120 twips from the left and 1080 from the top, with a pitch of 240
-        twips, at the DPI that the window is laid out at."""
-        scaling_off = os.environ.get("QT_ENABLE_HIGHDPI_SCALING") == "0"
-        dpi = float(os.environ.get("QT_FONT_DPI", "96")) if scaling_off else 96
-
-        def pixels(twips):
-            return int(twips * dpi / 1440 + 0.5)
-
-        return {self.puzzle.box_at(row + 1, column + 1):
-                (pixels(120 + 240 * column), pixels(1080 + 240 * row), pixels(240))
-                for row in range(ROWS) for column in range(COLUMNS)}
+        """Every box's cell, in logical pixels from the window's corner. The grid
+        starts at the task text's left edge, its middle row lines up with the
+        read-out, and its pitch is how far apart neighbouring boxes stand."""
+        left = self.puzzle.relative_extents(self.puzzle.label)[0]
+        middle = self.puzzle.relative_extents(self.puzzle.readout)[1]
+        pitch = (self.puzzle.extents(self.puzzle.box_at(1, 2))[0]
+                 - self.puzzle.extents(self.puzzle.box_at(1, 1))[0])
+        return {self.puzzle.box_at(row, column):
+                (left + pitch * (column - 1), middle + pitch * (row - 2), pitch)
+                for row in range(1, ROWS + 1) for column in range(1, COLUMNS + 1)}
 
     def drawn_in_cells(self):
         """What each box's cell shows: the smallest rectangle around all that differs

@@ -1,0 +1,50 @@
+// A test fixture holding one open puzzle window, and ways to its parts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "box_values.h"
+#include "main_window.h"
+
+namespace velmarin {
+
+class PuzzleWindowTest : public ::testing::Test {
+protected:
+    // Opens a new window and waits until it has finished opening: once its
+    // first frame is on the screen it sets its icon and the read-out's font,
+    // and the icon shows when that is done.
+    void Open()
+    {
+        window_ = std::make_unique<Form1>();
+        window_->show();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->windowIcon().isNull(); }));
+    }
+
+    [[nodiscard]] QCheckBox* Box(BoxIndex i) const
+    {
+        auto* box = window_->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
+        EXPECT_NE(box, nullptr) << "no box " << i;
+        return box;
+    }
+    [[nodiscard]] QLineEdit* Readout() const
+    {
+        return window_->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    }
+    [[nodiscard]] QLabel* Task() const
+    {
+        return window_->findChild<QLabel*>(QStringLiteral("Label1"));
+    }
+
+    std::unique_ptr<Form1> window_;
+};
+
+}  // namespace velmarin
