@@ -125,8 +125,8 @@ bool FitsAt(const QRawFont& font, const QString& text, const QSize& room)
 void FitWrappedText(QLabel* label, int height)
 {
     const QString text = label->text();
-    const QSize room(label->contentsRect().width(),
-                     std::min(label->contentsRect().height(), height));
+    const QRect contents = label->contentsRect();
+    const QSize room(contents.width(), std::min(contents.height(), height));
     const FontSizes sizes(label->font());
     const int dpi = label->logicalDpiY();
 
