@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "readout.h"
 
@@ -143,23 +144,30 @@ void FitWrappedText(QLabel* label, int height)
 
     // Neighbouring quarter points often share their pixels: each pixel size
     // is measured once.
-    int measuredPixels = 0;
-    bool fitsAtMeasured = false;
+    std::map<int, bool> fitsAtPixels;
     const auto fitsCopy = [&](qreal size) {
         const int pixels = sizes.Pixels(size, dpi);
-        if (pixels != measuredPixels) {
-            copy.setPixelSize(pixels);
-            measuredPixels = pixels;
-            fitsAtMeasured = FitsAt(copy, text, room);
+        const auto known = fitsAtPixels.find(pixels);
+        if (known != fitsAtPixels.end()) {
+            return known->second;
         }
-        return fitsAtMeasured;
+        copy.setPixelSize(pixels);
+        return fitsAtPixels[pixels] = FitsAt(copy, text, room);
     };
+    const auto fitsReal = [&](qreal size) { return FitsAt(sizes.At(size), label, room); };
+
+    // The search starts from a guess: the text covers an area that grows
+    // with the square of its size, about as many average letters as it has,
+    // each a line high.
+    const qreal area =
+        text.size() * copy.averageCharWidth() * (copy.ascent() + copy.descent() + copy.leading());
+    const qreal guess = sizes.Own() * std::sqrt(room.width() * room.height() / std::max(1.0, area));
     // The copies' answer is where Qt's own measure of the real font starts:
     // the size found is set up for real to draw with, and should it not fit
     // after all, the next smaller one is tried.
-    const qreal guess = copiesServe ? FittingFrom(sizes, sizes.Own(), fitsCopy) : sizes.Own();
-    const qreal size =
-        FittingFrom(sizes, guess, [&](qreal at) { return FitsAt(sizes.At(at), label, room); });
+    const qreal found = copiesServe ? LargestFittingSize(sizes, guess, fitsCopy)
+                                    : LargestFittingSize(sizes, guess, fitsReal);
+    const qreal size = FittingFrom(sizes, found, fitsReal);
     label->setFont(sizes.At(size));
 }
 
