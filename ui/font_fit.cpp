@@ -159,8 +159,8 @@ void FitWrappedText(QLabel* label, int height)
     // The search starts from a guess: the text covers an area that grows
     // with the square of its size, about as many average letters as it has,
     // each a line high.
-    const qreal area =
-        text.size() * copy.averageCharWidth() * (copy.ascent() + copy.descent() + copy.leading());
+    const qreal area = static_cast<qreal>(text.size()) * copy.averageCharWidth() *
+                       (copy.ascent() + copy.descent() + copy.leading());
     const qreal guess = sizes.Own() * std::sqrt(room.width() * room.height() / std::max(1.0, area));
     // The copies' answer is where Qt's own measure of the real font starts:
     // the size found is set up for real to draw with, and should it not fit
