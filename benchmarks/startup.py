@@ -24,6 +24,8 @@ import time
 from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 
+# Imported from the tree, the harness leaves no compiled copy in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import resident_kib, start_xvfb  # noqa: E402  pylint: disable=wrong-import-position
 

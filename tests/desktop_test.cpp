@@ -20,10 +20,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
+#include "font_steps.h"
 #include "layout.h"
 #include "puzzle_content.h"
 #include "puzzle_window.h"
@@ -55,13 +54,6 @@ bool IsDrawn(QRgb pixel, QRgb background)
 }
 
 constexpr int AnimationMilliseconds = 300;
-
-// A font's size as its desktop gives it, in points or in pixels.
-std::string SizeOf(const QFont& font)
-{
-    return font.pointSizeF() > 0 ? std::to_string(font.pointSizeF()) + " pt"
-                                 : std::to_string(font.pixelSize()) + " px";
-}
 
 // The font a label takes on this desktop before the window fits it:
 // the desktop's default, or what a style sheet gives it.
@@ -215,14 +207,10 @@ TEST_F(Desktop, TaskTextIsAsLargeAsFits)
     }
     QRect room = label->contentsRect();
     room.setHeight(std::min(room.height(), Box(CellOrder[0])->y() - label->y() - 1));
-    QFont larger = chosen;
-    if (chosen.pointSizeF() > 0) {
-        larger.setPointSizeF(chosen.pointSizeF() + 0.25);
-    } else {
-        larger.setPixelSize(chosen.pixelSize() + 1);
-    }
-    const QRect needed = QFontMetrics(larger).boundingRect(
-        room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    const QRect needed =
+        QFontMetrics(StepLarger(chosen))
+            .boundingRect(room, static_cast<int>(label->alignment()) | Qt::TextWordWrap,
+                          label->text());
     EXPECT_TRUE(needed.height() > room.height() || needed.width() > room.width())
         << SizeOf(chosen) << " is smaller than it need be";
 }

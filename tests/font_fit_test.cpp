@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "font_steps.h"
 #include "main_window.h"
 #include "readout_ink.h"
 
@@ -36,29 +37,13 @@ QFont FontOf(const FontCase& font)
     return made;
 }
 
-// The same font a step larger: a quarter point, or a pixel.
-QFont StepLarger(QFont font)
-{
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() + 0.25);
-    } else {
-        font.setPixelSize(font.pixelSize() + 1);
-    }
-    return font;
-}
-
 bool Smaller(const QFont& font, const QFont& than)
 {
     return font.pointSizeF() > 0 ? font.pointSizeF() < than.pointSizeF()
                                  : font.pixelSize() < than.pixelSize();
 }
 
-std::string Describe(const QFont& font)
-{
-    return font.family().toStdString() + " " +
-           (font.pointSizeF() > 0 ? std::to_string(font.pointSizeF()) + " pt"
-                                  : std::to_string(font.pixelSize()) + " px");
-}
+std::string Describe(const QFont& font) { return font.family().toStdString() + " " + SizeOf(font); }
 
 // ---- the task text ---------------------------------------------------------
 

@@ -6,14 +6,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <algorithm>

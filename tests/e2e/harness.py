@@ -244,11 +244,11 @@ class Puzzle:
             try:
                 if app.get_process_id() != self.process.pid:
                     continue
-                frames = [w for w in app if w.getRole() == pyatspi.ROLE_DIALOG and w.name == TITLE]
+                windows = [w for w in app if w.getRole() == pyatspi.ROLE_DIALOG and w.name == TITLE]
             except Exception:  # an application going away mid-query
                 continue
-            if frames and frames[0].getState().contains(pyatspi.STATE_SHOWING):
-                return frames[0]
+            if windows and windows[0].getState().contains(pyatspi.STATE_SHOWING):
+                return windows[0]
         if self.process.poll() is not None:
             raise AssertionError(f"the program ended with status {self.process.returncode}")
         return None

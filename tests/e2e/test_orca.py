@@ -137,10 +137,14 @@ class ScreenReader(harness.DesktopTestCase):
         """Hears the parts, and the last of them not again while Orca
         finishes what it says."""
         said = self.hear(*parts, what=what)
-        time.sleep(SETTLE_SECONDS)
-        after = self.orca.speech()[self.orca.heard:]
+        after = self.said_while_settling()
         self.assertNotIn(parts[-1], " | ".join(after), f"{what}, said twice: {said + after}")
         return said
+
+    def said_while_settling(self):
+        """What Orca goes on to say while it finishes, left for later hearing."""
+        time.sleep(SETTLE_SECONDS)
+        return self.orca.speech()[self.orca.heard:]
 
     def focused_box(self):
         return harness.wait_until(self.puzzle.focused, "a focused box")
@@ -194,8 +198,7 @@ class ScreenReader(harness.DesktopTestCase):
         harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout,
                            "the focus on the read-out")
         said = self.hear("Сумма", "4294967297", what="the read-out with its whole sum")
-        time.sleep(SETTLE_SECONDS)  # for whatever else Orca says of the read-out
-        said += self.orca.speech()[self.orca.heard:]
+        said += self.said_while_settling()
         self.assertEqual(set(re.findall(r"\d{4,}", " ".join(said))), {"4294967297"},
                          f"the read-out's sum spoken short: {said}")
 
