@@ -35,6 +35,12 @@ const QString TaskLead = QStringLiteral(
 
 QString Decimal(std::uint64_t value) { return QString::number(value); }
 
+// A box's name to screen readers: its place alone, for they add its role.
+QString PlaceName(int cell)
+{
+    return QStringLiteral("Ряд %1, столбец %2").arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1);
+}
+
 // The boxes whose values make up a number, by their indices.
 std::vector<BoxIndex> BoxesOf(std::uint64_t value)
 {
@@ -192,6 +198,20 @@ TEST_F(PuzzleWindow, TabWalksTheBoxesInIndexOrderThenTheReadoutAndWraps)
     EXPECT_EQ(Task()->focusPolicy(), Qt::NoFocus);
 }
 
+// Tab brings the focus to the read-out without selecting its sum, so that
+// screen readers speak it once, and nothing is unselected as it leaves.
+TEST_F(PuzzleWindow, ReadoutTabbedToSelectsNothing)
+{
+    Click(32);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Readout());
+    EXPECT_FALSE(Readout()->hasSelectedText());
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), Readout());
+    EXPECT_FALSE(Readout()->hasSelectedText());
+}
+
 TEST_F(PuzzleWindow, FirstBoxHasTheFocusWhenTheWindowOpens)
 {
     EXPECT_EQ(QApplication::focusWidget(), Box(0));
@@ -339,9 +359,7 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
         QCheckBox* box = Box(CellOrder[static_cast<std::size_t>(cell)]);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Флажок: ряд %1, столбец %2")
-                                                           .arg(CellRow(cell) + 1)
-                                                           .arg(CellColumn(cell) + 1));
+        EXPECT_EQ(accessible->text(QAccessible::Name), PlaceName(cell));
     }
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     ASSERT_NE(readout, nullptr);
@@ -367,9 +385,7 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
         QAccessibleInterface* box =
             QAccessible::queryAccessibleInterface(Box(CellOrder[static_cast<std::size_t>(cell)]));
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Флажок: ряд %1, столбец %2")
-                                                    .arg(CellRow(cell) + 1)
-                                                    .arg(CellColumn(cell) + 1));
+        EXPECT_EQ(box->text(QAccessible::Name), PlaceName(cell));
         for (const auto kind : {QAccessible::Description, QAccessible::Help, QAccessible::Value,
                                 QAccessible::Accelerator}) {
             EXPECT_TRUE(box->text(kind).isEmpty()) << "cell " << cell << ", text " << kind;
@@ -380,31 +396,63 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
     }
 }
 
-// After each tick or untick, screen readers are told the new sum through a
-// notification that only they see, while the focus stays on the box.
+// After each tick or untick, screen readers are told the new sum, and when
+// it is the target that the task is solved, through a notification that
+// only they see, while the focus stays on the box. The notification belongs
+// to no window: screen readers would speak the window, a dialog with the
+// whole task, before every sum.
 TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
 {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QAccessibleInterface* notification = nullptr;
-    for (int i = 0; i < window->childCount(); ++i) {
-        if (window->child(i)->role() == QAccessible::Notification) {
-            notification = window->child(i);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible && accessible->role() == QAccessible::Notification) {
+            ASSERT_EQ(notification, nullptr) << "more than one notification";
+            notification = accessible;
         }
     }
     ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->parent()->role(), QAccessible::Application);
     EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty()) << "it speaks before a tick";
     EXPECT_TRUE(notification->state().invisible) << "sighted players would see it";
     EXPECT_FALSE(notification->state().focusable);
 
-    Click(5);
-    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Сумма: 32"));
-    EXPECT_EQ(QApplication::focusWidget(), Box(5));
-    Click(0);
-    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Сумма: 33"));
-    Click(5);
-    Click(0);
-    EXPECT_EQ(notification->text(QAccessible::Name),
-              QStringLiteral("Сумма: ни один флажок не отмечен"));
+    const std::vector<BoxIndex> target = BoxesOf(PuzzleTarget);
+    const BoxIndex spare = BoxesOf(~PuzzleTarget).front();
+    std::vector<QString> heard;
+    const auto tick = [&](BoxIndex i) {
+        Click(i);
+        heard.push_back(notification->text(QAccessible::Name));
+    };
+    for (const BoxIndex i : target) {
+        tick(i);
+    }
+    tick(target.front());
+    tick(target.front());
+    tick(spare);
+    tick(spare);
+    for (const BoxIndex i : target) {
+        tick(i);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Box(target.back())) << "the focus left the box";
+
+    const auto sum = [](std::uint64_t value) { return QStringLiteral("Сумма: ") + Decimal(value); };
+    const QString solved = sum(PuzzleTarget) + QStringLiteral(", задача решена");
+    const std::vector<std::pair<std::size_t, QString>> expected{
+        {0, sum(std::uint64_t{1} << target.front())},
+        {target.size() - 1, solved},
+        {target.size(), sum(PuzzleTarget - (std::uint64_t{1} << target.front()))},
+        {target.size() + 1, solved},
+        {target.size() + 2, sum(PuzzleTarget + (std::uint64_t{1} << spare))},
+        {target.size() + 3, solved},
+        {heard.size() - 1, QStringLiteral("Сумма: ни один флажок не отмечен")},
+    };
+    for (const auto& [after, name] : expected) {
+        EXPECT_EQ(heard.at(after), name) << "after tick " << after + 1;
+    }
+    for (const QString& name : heard) {
+        EXPECT_EQ(name.contains(u"решена"), name == solved) << name.toStdString();
+    }
 }
 
 // Whatever font the desktop gives the window, the whole task text, target

@@ -5,7 +5,7 @@
 
 namespace velmarin {
 
-Announcement::Announcement(QWidget* parent) : QWidget(parent)
+Announcement::Announcement()
 {
     // Never shown on screen, and never in the way of a click or the focus.
     setFocusPolicy(Qt::NoFocus);

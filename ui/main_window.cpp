@@ -92,14 +92,22 @@ QIcon WindowIcon()
     return icon;
 }
 
+// Only the place: screen readers add the role, "check box", themselves.
 QString BoxPlaceName(int cell)
 {
-    return QStringLiteral("Флажок: ряд %1, столбец %2")
-        .arg(CellRow(cell) + 1)
-        .arg(CellColumn(cell) + 1);
+    return QStringLiteral("Ряд %1, столбец %2").arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1);
 }
 
 }  // namespace
+
+QString SumAnnouncement(const QString& readout, bool solved)
+{
+    if (readout.isEmpty()) {
+        return QStringLiteral("Сумма: ни один флажок не отмечен");
+    }
+    const QString sum = QStringLiteral("Сумма: ") + readout;
+    return solved ? sum + QStringLiteral(", задача решена") : sum;
+}
 
 QString TaskText()
 {
@@ -165,7 +173,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1->setGeometry(pixels(ReadoutRect));
     Text1->setAccessibleName(QStringLiteral("Сумма"));
 
-    sumAnnouncement_ = new Announcement(this);
+    sumAnnouncement_ = std::make_unique<Announcement>();
 
     // Focus walks the boxes in index order, not in the scrambled order of
     // the grid, and then reaches the read-out.
@@ -176,6 +184,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     OnFormLoad();
 }
+
+Form1::~Form1() = default;
 
 void Form1::OnFormLoad() { FillBoxValues(values_); }
 
@@ -214,9 +224,10 @@ void Form1::OnBoxClick([[maybe_unused]] BoxIndex index)
     const double sum = SumOfChecked(values_, [this](BoxIndex i) { return StateOf(i); });
     const QString text = QString::fromStdString(SumText(sum));
     Text1->setText(text);
-    // A screen reader's focus stays on the box; tell it the new sum.
-    sumAnnouncement_->Announce(text.isEmpty() ? QStringLiteral("Сумма: ни один флажок не отмечен")
-                                              : QStringLiteral("Сумма: ") + text);
+    // A screen reader's focus stays on the box; tell it the new sum. A
+    // sighted player compares the read-out with the target at a glance; a
+    // player by ear is told when they match.
+    sumAnnouncement_->Announce(SumAnnouncement(text, sum == static_cast<double>(PuzzleTarget)));
 }
 
 BoxState Form1::StateOf(BoxIndex index) const

@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "box_values.h"
 
@@ -19,11 +20,16 @@ class Readout;
 // The task as the player reads it, ending with the target number.
 QString TaskText();
 
+// What screen readers are told after a tick: the read-out's sum, and
+// whether it is the target.
+QString SumAnnouncement(const QString& readout, bool solved);
+
 class Form1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +44,7 @@ private:
 
     QLabel* Label1 = nullptr;
     Readout* Text1 = nullptr;
-    Announcement* sumAnnouncement_ = nullptr;
+    std::unique_ptr<Announcement> sumAnnouncement_;
     QBasicTimer afterFirstFrame_;
     bool finishedAfterFirstFrame_ = false;
     std::array<QCheckBox*, BoxCount> Check1{};

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -113,6 +114,15 @@ public:
 }  // namespace
 
 Readout::Readout(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
+
+// A line edit selects all its text when Tab brings the focus to it. Screen
+// readers would then speak the sum twice, once as selected text, and say
+// "unselected" as the focus leaves; the read-out keeps the caret instead.
+void Readout::focusInEvent(QFocusEvent* event)
+{
+    QFocusEvent withoutSelecting(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&withoutSelecting);
+}
 
 QRect TextArea(const QLineEdit* edit, const QFont& font)
 {

@@ -14,6 +14,9 @@ class Readout : public QLineEdit {
 
 public:
     explicit Readout(QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // Where a line edit draws its text at a font, in its own coordinates: its

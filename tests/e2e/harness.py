@@ -33,6 +33,8 @@ def font_dpi_zoom():
         return 1.0
     return float(os.environ.get("QT_FONT_DPI", "96")) / 96
 TITLE = "Вельмарин"
+# A box's name to screen readers: its place in the grid, counted from 1.
+BOX_NAME = "Ряд {row}, столбец {column}"
 BOX_COUNT = 33
 ROWS, COLUMNS = 3, 11
 WAIT_SECONDS = 10
@@ -296,7 +298,7 @@ class Puzzle:
         return int(match.group(1))
 
     def box_at(self, row, column):
-        name = f"Флажок: ряд {row}, столбец {column}"
+        name = BOX_NAME.format(row=row, column=column)
         return next(b for b in self.boxes if b.name == name)
 
     # --- acting, as a player does ----------------------------------------
