@@ -38,6 +38,8 @@ BOX_NAME = "Ряд {row}, столбец {column}"
 BOX_COUNT = 33
 ROWS, COLUMNS = 3, 11
 WAIT_SECONDS = 10
+# The exit status of a test whose every case was skipped (SKIP_RETURN_CODE).
+SKIPPED_STATUS = 77
 
 pyatspi = None  # imported once the desktop's buses exist
 
@@ -160,6 +162,27 @@ class Desktop:
         self.x = xdisplay.Display(self.display)
         if not self.x.has_extension("XTEST"):
             raise AssertionError("the X server lacks XTEST")
+
+    def registered_events(self):
+        """The kinds of event that clients of the accessibility bus, screen
+        readers above all, have asked its registry for, such as
+        "Window:Activate:"."""
+        from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                     "GetAddress", None, GLib.VariantType("(s)"),
+                                     Gio.DBusCallFlags.NONE, -1, None).unpack()
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            events, = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                    "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                                    GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, -1,
+                                    None).unpack()
+        finally:
+            bus.close_sync(None)
+        return {event for _, event in events}
 
     def launch(self, scale=SCALE):
         """Starts the program on the X display and waits until it can be played."""
@@ -421,4 +444,8 @@ def run(test_module):
         sys.exit(1)
     # warnings=False keeps the filters above instead of unittest's defaults.
     program = unittest.main(module=test_module, exit=False, verbosity=2, warnings=False)
-    sys.exit(0 if program.result.wasSuccessful() else 1)
+    result = program.result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # Nothing run but skipped: CTest reports the test skipped on this status.
+    sys.exit(SKIPPED_STATUS if result.skipped and result.testsRun <= len(result.skipped) else 0)

@@ -1,6 +1,9 @@
-"""Plays the puzzle by ear with the real Orca screen reader, and checks what
-Orca speaks: the window and task on focus, each box's place, role and state,
-and the new sum after every tick, while the focus stays on the box.
+"""Wins a whole game by ear with the real Orca screen reader, and checks
+everything Orca says after every key: the title and task once as the window
+opens, each box's place and state as Tab reaches it, the new sum after each
+tick, the read-out's sum once on the read-out, and the solving tick heard as
+solved. Anything more, such as the task again or a number said twice, fails
+as surely as anything missing.
 
 Orca runs on the test's private desktop with a home of its own, so runs in
 parallel do not meet, and speaks through a private speech-dispatcher with
@@ -15,31 +18,55 @@ import os
 import re
 import subprocess
 import time
+import unittest
 
 import harness
+from harness import BOX_COUNT, TITLE
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
-# Orca's words for what it adds to the program's own texts, by language.
+# Orca's own words, by language: its echo of each key, and what it adds to
+# the program's texts.
 WORDS = {
-    "C.UTF-8": dict(check_box="check box", checked="checked", not_checked="not checked",
-                    notification="notification"),
-    "ru_RU.UTF-8": dict(check_box="кнопка-флажок", checked="отмечено", not_checked="не отмечено",
-                        notification="уведомление"),
+    "C.UTF-8": dict(greeting="Screen reader on", space="space", Tab="tab", shift="left shift",
+                    dialog="dialog",
+                    check_box="check box", checked="checked", not_checked="not checked",
+                    notification="notification", read_only_text="read only text"),
+    "ru_RU.UTF-8": dict(greeting="Чтение с экрана включено", space="пробел", Tab="табуляция",
+                        shift="левый shift", dialog="диалог",
+                        check_box="кнопка-флажок", checked="отмечено",
+                        not_checked="не отмечено", notification="уведомление",
+                        read_only_text="только для чтения текст"),
 }[LANGUAGE]
-NOTHING_TICKED = "ни один флажок не отмечен"
 SPEECH_SECONDS = 15
+# How long Orca is given to say anything more once it has said all it should.
 SETTLE_SECONDS = 1
+# What Orca must have registered for before the window opens: the window's
+# activation, the focus, the notifications, the boxes' ticks and the
+# read-out's caret and selection.
+EVENTS_HEARD = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
+                "Object:StateChanged:Checked", "Object:TextCaretMoved:",
+                "Object:TextSelectionChanged:"}
+
+
+def other_orcas():
+    """Orcas already running as this user, anywhere this user can see: Orca
+    itself refuses to start beside any of them."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           stdout=subprocess.PIPE, text=True, check=False).stdout.split()
+    return [int(pid) for pid in found]
+
+
+def spoken(said):
+    """What a list of utterances says, as one line: Orca 43 speaks a
+    notification's role and text in one utterance where later Orcas speak
+    them in two, and ends some with a full stop."""
+    return " ".join(utterance.strip().rstrip(".") for utterance in said)
 
 
 class Orca:
     """Orca and its speech server, started on a desktop."""
 
     def __init__(self, desktop, work):
-        # Orca runs once per user: it will not start beside another.
-        others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                                stdout=subprocess.PIPE, text=True, check=False).stdout.split()
-        if others:
-            raise AssertionError(f"Orca is already running for this user (process {others[0]})")
         home = os.path.join(work, "home")
         speechd = os.path.join(work, "speechd")
         for folder in (home, os.path.join(speechd, "log")):
@@ -68,12 +95,26 @@ class Orca:
                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                       restore_signals=False)
         harness.wait_until(lambda: os.path.exists(socket), "speech-dispatcher's socket")
-        desktop.spawn(["orca"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._process = desktop.spawn(["orca"], env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, text=True)
         self.said = []
         self._message = None
         self._read = 0
         self.heard = 0
-        self.wait_for(lambda said: said, "Orca to start speaking")
+        self._wait_until_listening(desktop)
+
+    def _wait_until_listening(self, desktop):
+        """Waits until Orca has registered for every event the game needs.
+        Orca speaks its first words before that, so they tell nothing."""
+        def listening():
+            if self._process.poll() is not None:
+                said = self._process.stdout.read().strip()
+                if other_orcas():  # one started beside this test, after its check
+                    raise unittest.SkipTest(f"another Orca started as this test began: {said}")
+                raise AssertionError(f"Orca ended with status {self._process.returncode}: {said}")
+            return EVENTS_HEARD <= desktop.registered_events()
+        harness.wait_until(listening, "Orca to listen for the window's events",
+                           timeout=SPEECH_SECONDS)
 
     def speech(self):
         """Everything Orca has sent to be spoken so far, one entry a message,
@@ -105,20 +146,23 @@ class Orca:
         else:
             self._message.append(line[1:] if line.startswith("..") else line)
 
-    def wait_for(self, wanted, what):
-        """Waits until something Orca speaks from now on satisfies wanted();
-        returns all it spoke up to then."""
-        def heard():
+    def skip_what_was_said(self):
+        self.heard = len(self.speech())
+
+    def hear(self, expected, what):
+        """Waits until Orca has said the expected utterances, gives it time
+        to say more, and returns all it said since it was last heard."""
+        def said_enough():
             said = self.speech()[self.heard:]
-            for count in range(1, len(said) + 1):
-                if wanted(" | ".join(said[:count])):
-                    self.heard += count
-                    return said[:count]
-            return None
+            return said if len(spoken(said)) >= len(spoken(expected)) else None
         try:
-            return harness.wait_until(heard, what, timeout=SPEECH_SECONDS)
+            harness.wait_until(said_enough, what, timeout=SPEECH_SECONDS)
         except AssertionError:
-            raise AssertionError(f"{what}; Orca spoke: {self.speech()[self.heard:]}") from None
+            pass  # what it did say shows in the comparison
+        time.sleep(SETTLE_SECONDS)
+        said = self.speech()[self.heard:]
+        self.heard += len(said)
+        return said
 
 
 class ScreenReader(harness.DesktopTestCase):
@@ -126,81 +170,79 @@ class ScreenReader(harness.DesktopTestCase):
 
     @classmethod
     def setUpClass(cls):
+        # Orca runs once per user: one already running is the user's own,
+        # and is left alone.
+        running = other_orcas()
+        if running:
+            raise unittest.SkipTest(f"Orca is already running for this user (process "
+                                    f"{running[0]}), and runs only once per user")
         super().setUpClass()
         cls.orca = Orca(cls.desktop, cls.desktop.work)
+        # Its greeting may come before it listens or after; it is not the
+        # game's.
+        harness.wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
+                           "Orca's greeting", timeout=SPEECH_SECONDS)
+        cls.orca.skip_what_was_said()
         cls.puzzle = cls.desktop.launch()
 
-    def hear(self, *parts, what):
-        return self.orca.wait_for(lambda said: all(part in said for part in parts), what)
+    def assert_heard(self, expected, what):
+        """Checks that Orca says exactly the expected utterances, and then
+        nothing more."""
+        said = self.orca.hear(expected, what)
+        self.assertEqual(spoken(said), spoken(expected), f"{what}: Orca said {said}")
 
-    def hear_once(self, *parts, what):
-        """Hears the parts, and the last of them not again while Orca
-        finishes what it says."""
-        said = self.hear(*parts, what=what)
-        after = self.said_while_settling()
-        self.assertNotIn(parts[-1], " | ".join(after), f"{what}, said twice: {said + after}")
-        return said
+    def press_and_hear(self, key, expected, shift=False, what=""):
+        """Presses a key, and checks that Orca says the echo of the key and
+        exactly the expected utterances after it."""
+        self.puzzle.press(key, shift=shift)
+        self.assert_heard([WORDS["shift"] if shift else WORDS[key]] + expected, what)
 
-    def said_while_settling(self):
-        """What Orca goes on to say while it finishes, left for later hearing."""
-        time.sleep(SETTLE_SECONDS)
-        return self.orca.speech()[self.orca.heard:]
+    @staticmethod
+    def box_heard(box, ticked):
+        state = WORDS["checked"] if ticked else WORDS["not_checked"]
+        return f"{box.name} {WORDS['check_box']} {state}"
 
-    def focused_box(self):
-        return harness.wait_until(self.puzzle.focused, "a focused box")
+    def test_a_blind_player_wins_a_whole_game_by_ear(self):
+        target = self.puzzle.target()
+        solved = f"Сумма: {target}, задача решена"
+        readout = f"Сумма {WORDS['read_only_text']}"
+        first = harness.wait_until(self.puzzle.focused, "a focused box")
+        self.assert_heard([f"{TITLE} {WORDS['dialog']} {self.puzzle.label.name}",
+                           self.box_heard(first, ticked=False)], "the window opening")
 
-    def tick(self, box, expected_sum):
-        self.puzzle.toggle_and_wait(box, press_space=True)
-        self.puzzle.wait_for_readout(expected_sum)
-        self.assertEqual(self.puzzle.focused(), box, "the focus left the box")
+        # The focus walks the boxes in the order of their values, 1, 2, 4, ...:
+        # the player ticks those of the target, and hears each new sum.
+        total = 0
+        box = first
+        for place in range(BOX_COUNT):
+            if target >> place & 1:
+                total += 1 << place
+                sum_heard = solved if total == target else f"Сумма: {total}"
+                self.press_and_hear("space", [WORDS["checked"],
+                                              f"{WORDS['notification']} {sum_heard}"],
+                                    what=f"the tick of {box.name}")
+                self.puzzle.wait_for_readout(str(total))
+            if place < BOX_COUNT - 1:
+                self.puzzle.press("Tab")
+                box = harness.wait_until(lambda: self.puzzle.focused() not in (None, box)
+                                         and self.puzzle.focused(), "the focus on the next box")
+                self.assert_heard([WORDS["Tab"], self.box_heard(box, ticked=False)],
+                                  f"Tab to {box.name}")
 
-    def test_a_blind_player_hears_every_sum(self):
-        target = str(self.puzzle.target())
-        self.hear_once("Вельмарин", target, what="the title and the task with its target")
-        # Focus starts on the first box: Orca tells its place, role and state.
-        first = self.focused_box()
-        self.hear(first.name, WORDS["check_box"], WORDS["not_checked"], what="the first box")
+        # Past the last box, the read-out: its name and the sum, once; and
+        # leaving it, only the next box.
+        self.press_and_hear("Tab", [readout, str(target)], what="Tab to the read-out")
+        self.press_and_hear("Tab", [self.box_heard(first, ticked=True)], what="Tab to the first box")
 
-        self.tick(first, "1")
-        self.hear_once(WORDS["notification"], "Сумма: 1", what="the sum after the first tick")
-
-        self.puzzle.press("Tab")
-        second = harness.wait_until(lambda: self.puzzle.focused() != first and self.puzzle.focused(),
-                                    "the focus to move on")
-        self.hear(second.name, WORDS["check_box"], WORDS["not_checked"], what="the next box")
-        self.tick(second, "3")
-        self.hear_once("Сумма: 3", what="the new sum after a second tick")
-        self.tick(second, "1")
-        self.hear_once("Сумма: 1", what="the sum again after unticking")
-
-        self.puzzle.press("Tab", shift=True)
-        self.hear(first.name, WORDS["checked"], what="the first box, ticked")
-        self.tick(first, "")
-        self.hear_once(f"Сумма: {NOTHING_TICKED}", what="that nothing is ticked any more")
-
-        # Back from the first box, the focus wraps round to the read-out.
-        self.tick(first, "1")
-        self.hear_once("Сумма: 1", what="the sum once more")
-        self.puzzle.press("Tab", shift=True)
-        harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout,
-                           "the focus on the read-out")
-        self.hear("Сумма", self.puzzle.readout_text(), what="the read-out's name and its text")
-
-        # A sum of ten digits, from the last box: on the read-out Orca speaks
-        # it whole, and never short of a digit.
-        self.puzzle.press("Tab", shift=True)
-        last = harness.wait_until(
-            lambda: self.puzzle.focused() not in (None, self.puzzle.readout) and self.puzzle.focused(),
-            "the focus on the last box")
-        self.tick(last, "4294967297")
-        self.hear_once("Сумма: 4294967297", what="the ten-digit sum")
-        self.puzzle.press("Tab")
-        harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout,
-                           "the focus on the read-out")
-        said = self.hear("Сумма", "4294967297", what="the read-out with its whole sum")
-        said += self.said_while_settling()
-        self.assertEqual(set(re.findall(r"\d{4,}", " ".join(said))), {"4294967297"},
-                         f"the read-out's sum spoken short: {said}")
+        # An untick away from the target is a plain sum again; ticking it
+        # back solves the task again.
+        self.press_and_hear("space", [WORDS["not_checked"],
+                                      f"{WORDS['notification']} Сумма: {target - 1}"],
+                            what="the untick of the first box")
+        self.press_and_hear("space", [WORDS["checked"], f"{WORDS['notification']} {solved}"],
+                            what="the first box ticked again")
+        self.press_and_hear("Tab", [readout, str(target)], shift=True,
+                            what="Shift+Tab back to the read-out")
 
 
 if __name__ == "__main__":
