@@ -161,7 +161,8 @@ void FitWrappedText(QLabel* label, int height)
     // each a line high.
     const qreal area = static_cast<qreal>(text.size()) * copy.averageCharWidth() *
                        (copy.ascent() + copy.descent() + copy.leading());
-    const qreal guess = sizes.Own() * std::sqrt(room.width() * room.height() / std::max(1.0, area));
+    const qreal guess = sizes.Own() * std::sqrt(static_cast<qreal>(room.width()) * room.height() /
+                                                std::max(1.0, area));
     // The copies' answer is where Qt's own measure of the real font starts:
     // the size found is set up for real to draw with, and should it not fit
     // after all, the next smaller one is tried.

@@ -4,8 +4,12 @@
 #include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <optional>
 
 namespace velmarin {
 
@@ -46,9 +50,73 @@ public:
         return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
     }
 
+    // Offsets come from any client of the accessibility bus: each is held
+    // to the text before any arithmetic on it.
+    [[nodiscard]] int Bounded(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
     [[nodiscard]] QString text(int startOffset, int endOffset) const override
     {
-        return Edit()->text().mid(startOffset, endOffset - startOffset);
+        const int start = Bounded(startOffset);
+        return Edit()->text().mid(start, std::max(0, Bounded(endOffset) - start));
+    }
+
+    // The read-out's items of text, one line of digits: a character, a
+    // word or sentence as Qt's text boundaries find them, or the whole
+    // line. An offset at the end of the text stands for the item before it,
+    // as the caret there does; -1 stands for the end and -2 for the caret.
+    [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                       int* startOffset, int* endOffset) const override
+    {
+        const QString shown = Edit()->text();
+        const int length = characterCount();
+        offset = offset == -1 ? length : offset == -2 ? cursorPosition() : offset;
+        *startOffset = *endOffset = -1;
+        if (offset < 0 || offset > length) {
+            return {};
+        }
+        if (boundary == QAccessible::CharBoundary) {
+            *startOffset = offset;
+            *endOffset = std::min(offset + 1, length);
+            return shown.mid(offset, *endOffset - offset);
+        }
+        *startOffset = 0;
+        *endOffset = length;
+        const auto finderType = boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                : boundary == QAccessible::SentenceBoundary
+                                    ? QTextBoundaryFinder::Sentence
+                                    : std::optional<QTextBoundaryFinder::BoundaryType>{};
+        if (finderType && length > 0) {
+            // No loops: one step back and one step on from the offset.
+            QTextBoundaryFinder finder(*finderType, shown);
+            finder.setPosition(std::min(offset, length - 1));
+            const int before =
+                finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+            finder.setPosition(std::min(offset, length - 1));
+            const int after = finder.toNextBoundary();
+            *startOffset = before < 0 ? 0 : before;
+            *endOffset = after < 0 ? length : after;
+        }
+        return shown.mid(*startOffset, *endOffset - *startOffset);
+    }
+    [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                           int* startOffset, int* endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        textAtOffset(offset, boundary, &start, &end);
+        *startOffset = *endOffset = -1;
+        return start > 0 ? textAtOffset(start - 1, boundary, startOffset, endOffset) : QString();
+    }
+    [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                          int* startOffset, int* endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        textAtOffset(offset, boundary, &start, &end);
+        *startOffset = *endOffset = -1;
+        return start >= 0 && end < characterCount()
+                   ? textAtOffset(end, boundary, startOffset, endOffset)
+                   : QString();
     }
     [[nodiscard]] int characterCount() const override
     {
@@ -65,7 +133,7 @@ public:
     }
 
     [[nodiscard]] int cursorPosition() const override { return Edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(Bounded(position)); }
 
     [[nodiscard]] int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
@@ -82,7 +150,8 @@ public:
     }
     void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
     {
-        Edit()->setSelection(startOffset, endOffset - startOffset);
+        const int start = Bounded(startOffset);
+        Edit()->setSelection(start, Bounded(endOffset) - start);
     }
     void removeSelection(int /*selectionIndex*/) override { Edit()->deselect(); }
 
@@ -101,19 +170,26 @@ public:
                               metrics.horizontalAdvance(shown.at(offset)), metrics.height());
         return character.translated(Edit()->mapToGlobal(QPoint(0, 0)));
     }
+    // Points far off the read-out are not mapped: that would overflow.
     [[nodiscard]] int offsetAtPoint(const QPoint& point) const override
     {
-        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+        const QRect onScreen(Edit()->mapToGlobal(QPoint(0, 0)), Edit()->size());
+        return onScreen.contains(point) ? Edit()->cursorPositionAt(Edit()->mapFromGlobal(point))
+                                        : -1;
     }
     void scrollToSubstring(int /*startIndex*/, int endIndex) override
     {
-        Edit()->setCursorPosition(endIndex);
+        Edit()->setCursorPosition(Bounded(endIndex));
     }
 };
 
 }  // namespace
 
 Readout::Readout(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
+
+// Input methods commit text past the read-only check, a dead key's or a
+// compose sequence's among them: the read-out takes none.
+void Readout::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
 
 // A line edit selects all its text when Tab brings the focus to it. Screen
 // readers would then speak the sum twice, once as selected text, and say

@@ -17,6 +17,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 // Where a line edit draws its text at a font, in its own coordinates: its
