@@ -170,5 +170,19 @@ TEST(ReadoutFitCases, NoRoomGivesTheSmallestSize)
     EXPECT_DOUBLE_EQ(edit.font().pointSizeF(), 0.25);
 }
 
+// A font DPI of a hundred thousand, with Qt's scaling off, gives a label of
+// tens of thousands of pixels a side: its area is still reckoned exactly.
+TEST(TaskTextFitCases, AHugeLabelKeepsItsOwnFont)
+{
+    QLabel label(QStringLiteral("Каждому флажку присвоено какое-то числовое значение."));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    label.setFont(font);
+    label.setWordWrap(true);
+    label.resize(60000, 60000);
+    FitWrappedText(&label, 60000);
+    EXPECT_EQ(label.font().pointSizeF(), 10);
+}
+
 }  // namespace
 }  // namespace velmarin

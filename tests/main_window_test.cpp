@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -310,6 +312,92 @@ TEST_F(PuzzleWindow, ReadoutOffersItsTextToReadNotToWrite)
 
 // The toolkit's own texts are Russian like the rest of the window, whatever
 // the user's locale (ctest runs this under LANG=C and ru_RU.UTF-8 too).
+// Any client of the accessibility bus may ask for any offset, range and
+// boundary. Every answer is an item of the read-out's own text, or nothing,
+// and the sum stays as it is.
+TEST_F(PuzzleWindow, ReadoutAnswersEveryOffsetRangeAndBoundary)
+{
+    constexpr int Smallest = std::numeric_limits<int>::min();
+    constexpr int Largest = std::numeric_limits<int>::max();
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(Readout())->textInterface();
+    ASSERT_NE(text, nullptr);
+    const auto boundaries = {QAccessible::CharBoundary,     QAccessible::WordBoundary,
+                             QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                             QAccessible::LineBoundary,     QAccessible::NoBoundary};
+    // Empty, one digit, ten digits.
+    for (const std::vector<BoxIndex>& ticks : {std::vector<BoxIndex>{}, {3}, {32, 10}}) {
+        for (const BoxIndex i : ticks) {
+            Click(i);
+        }
+        const QString shown = Readout()->text();
+        const auto length = static_cast<int>(shown.size());
+        const std::vector<int> offsets{Smallest, -2, -1, 0, length, length + 1, Largest};
+        for (const int offset : offsets) {
+            for (const auto boundary : boundaries) {
+                using Item = QString (QAccessibleTextInterface::*)(
+                    int, QAccessible::TextBoundaryType, int*, int*) const;
+                for (const Item item : {&QAccessibleTextInterface::textAtOffset,
+                                        &QAccessibleTextInterface::textBeforeOffset,
+                                        &QAccessibleTextInterface::textAfterOffset}) {
+                    int start = 0;
+                    int end = 0;
+                    const QString got = (text->*item)(offset, boundary, &start, &end);
+                    if (start == -1) {
+                        EXPECT_EQ(end, -1);
+                        EXPECT_TRUE(got.isEmpty());
+                    } else {
+                        EXPECT_TRUE(0 <= start && start <= end && end <= length)
+                            << start << ".." << end << " at " << offset << " in " << length;
+                        EXPECT_EQ(got, shown.mid(start, end - start));
+                    }
+                }
+            }
+            for (const int other : offsets) {
+                const int from = std::clamp(offset, 0, length);
+                EXPECT_EQ(text->text(offset, other),
+                          shown.mid(from, std::max(0, std::clamp(other, 0, length) - from)));
+                text->setSelection(0, offset, other);
+                text->addSelection(other, offset);
+                int start = 0;
+                int end = 0;
+                text->selection(0, &start, &end);
+                EXPECT_TRUE(0 <= start && start <= end && end <= length);
+            }
+            text->setCursorPosition(offset);
+            EXPECT_EQ(text->cursorPosition(), std::clamp(offset, 0, length));
+            text->scrollToSubstring(offset, offset);
+            EXPECT_EQ(text->offsetAtPoint(QPoint(offset, offset)), -1) << "far off the read-out";
+        }
+        // A screen reader's word at the caret, after a tick: the whole sum.
+        text->setCursorPosition(length);
+        int start = 0;
+        int end = 0;
+        EXPECT_EQ(text->textAtOffset(-2, QAccessible::WordBoundary, &start, &end), shown);
+        EXPECT_EQ(text->textAtOffset(length, QAccessible::SentenceBoundary, &start, &end), shown);
+        EXPECT_EQ(Readout()->text(), shown) << "reading changed the sum";
+    }
+}
+
+// Input methods commit text straight into a line edit, past its read-only
+// check: a dead key, a compose sequence or an input method's candidate.
+TEST_F(PuzzleWindow, ReadoutTakesNoInputMethodText)
+{
+    Click(20);
+    const QString shown = Readout()->text();
+    Readout()->setFocus(Qt::MouseFocusReason);
+    Readout()->setCursorPosition(static_cast<int>(shown.size()));
+    for (const QString& committed :
+         {QStringLiteral("ć"), QStringLiteral("é"), QStringLiteral("12")}) {
+        QInputMethodEvent composed(QStringLiteral("´"), {});
+        QApplication::sendEvent(Readout(), &composed);
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QApplication::sendEvent(Readout(), &commit);
+        EXPECT_EQ(Readout()->text(), shown) << committed.toStdString();
+    }
+}
+
 TEST_F(PuzzleWindow, ReadoutMenuSpeaksRussian)
 {
     static const bool loaded = UseRussianToolkitTexts();

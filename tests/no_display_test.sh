@@ -39,6 +39,10 @@ check "a Wayland socket nobody serves" \
     "*Wayland display (WAYLAND_DISPLAY=nobody-here) does not answer" "$advice" \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nobody-here
 check "both named, neither served" "$plainly" "$advice" DISPLAY=:4097 WAYLAND_DISPLAY=nobody-here
+# A platform that starts with no screen, here the framebuffer with no
+# framebuffer device, says so rather than crash.
+check "a platform with no screen" "*the linuxfb platform has no screen to open the window on" \
+    "$advice" QT_QPA_PLATFORM=linuxfb:fb=/nonexistent
 
 # Other failures, on a display that works: Qt's own account, and no word of
 # a display that does not answer.
@@ -46,6 +50,7 @@ check "both named, neither served" "$plainly" "$advice" DISPLAY=:4097 WAYLAND_DI
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
+[ -s "$runtime/display" ] || { echo "FAIL Xvfb did not start"; exit 1; }
 display=:$(cat "$runtime/display")
 blamed='*does not answer*'
 check "an unknown platform plugin" '*"nosuchplatform"*' "$blamed" \

@@ -41,7 +41,13 @@ WAIT_SECONDS = 10
 # The exit status of a test whose every case was skipped (SKIP_RETURN_CODE).
 SKIPPED_STATUS = 77
 
-pyatspi = None  # imported once the desktop's buses exist
+
+def pyatspi():
+    """The AT-SPI bindings. They attach to the bus that is current when they
+    are first imported, so the first call comes once a desktop has started."""
+    import pyatspi as bindings  # pylint: disable=import-outside-toplevel
+    return bindings
+
 
 # The bindings call libatspi entry points that it marks as deprecated.
 warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
@@ -139,7 +145,6 @@ class Desktop:
         return process
 
     def _start(self):
-        global pyatspi
         _, self.display = start_xvfb(self._spawn)
 
         # The session bus starts the accessibility bus, which keeps its socket
@@ -155,8 +160,7 @@ class Desktop:
             raise AssertionError("dbus-daemon did not start")
 
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        import pyatspi as bindings  # pylint: disable=import-outside-toplevel
-        pyatspi = bindings
+        pyatspi()
 
         from Xlib import display as xdisplay  # pylint: disable=import-outside-toplevel
         self.x = xdisplay.Display(self.display)
@@ -184,9 +188,12 @@ class Desktop:
             bus.close_sync(None)
         return {event for _, event in events}
 
-    def launch(self, scale=SCALE):
-        """Starts the program on the X display and waits until it can be played."""
-        puzzle = self._launch(dict(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale)), scale)
+    def launch(self, scale=SCALE, stderr=None):
+        """Starts the program on the X display and waits until it can be played.
+        A scale given as a string is passed on as it is, and the window is
+        expected at scale 1."""
+        settings = dict(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale))
+        puzzle = self._launch(settings, scale if isinstance(scale, float) else 1.0, stderr)
         puzzle.wait_until_active()
         return puzzle
 
@@ -211,10 +218,10 @@ class Desktop:
             self._log = open(os.path.join(self._work, "program.log"), "ab")
         return self._log
 
-    def _launch(self, settings, scale):
+    def _launch(self, settings, scale, stderr=None):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
         process = self._spawn([PROGRAM], env=env, stdout=subprocess.DEVNULL,
-                              stderr=self._program_log())
+                              stderr=stderr or self._program_log())
         return Puzzle(self, process, scale * font_dpi_zoom())
 
     def close(self):
@@ -254,25 +261,26 @@ class Puzzle:
         self.scale = scale
         self.window = wait_until(self._find_window, "the puzzle's window on the accessibility bus")
         children = list(self.window)
-        self.label = next(c for c in children if c.getRole() == pyatspi.ROLE_LABEL)
-        self.readout = next(c for c in children if c.getRole() == pyatspi.ROLE_TEXT)
-        self.boxes = [c for c in children if c.getRole() == pyatspi.ROLE_CHECK_BOX]
+        self.label = next(c for c in children if c.getRole() == pyatspi().ROLE_LABEL)
+        self.readout = next(c for c in children if c.getRole() == pyatspi().ROLE_TEXT)
+        self.boxes = [c for c in children if c.getRole() == pyatspi().ROLE_CHECK_BOX]
+        self._added_keys = {}
 
     def wait_until_active(self):
-        wait_until(lambda: self.has_state(self.window, pyatspi.STATE_ACTIVE) or self._activate(),
+        wait_until(lambda: self.has_state(self.window, pyatspi().STATE_ACTIVE) or self._activate(),
                    "the window to become active")
 
     def _find_window(self):
-        for app in pyatspi.Registry.getDesktop(0):
+        for app in pyatspi().Registry.getDesktop(0):
             if app is None:
                 continue
             try:
                 if app.get_process_id() != self.process.pid:
                     continue
-                windows = [w for w in app if w.getRole() == pyatspi.ROLE_DIALOG and w.name == TITLE]
+                windows = [w for w in app if w.getRole() == pyatspi().ROLE_DIALOG and w.name == TITLE]
             except Exception:  # an application going away mid-query
                 continue
-            if windows and windows[0].getState().contains(pyatspi.STATE_SHOWING):
+            if windows and windows[0].getState().contains(pyatspi().STATE_SHOWING):
                 return windows[0]
         if self.process.poll() is not None:
             raise AssertionError(f"the program ended with status {self.process.returncode}")
@@ -287,7 +295,7 @@ class Puzzle:
 
     @staticmethod
     def extents(accessible):
-        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        box = accessible.queryComponent().getExtents(pyatspi().DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
 
     def relative_extents(self, accessible):
@@ -307,11 +315,11 @@ class Puzzle:
         return self.text_of(self.readout)
 
     def is_ticked(self, box):
-        return self.has_state(box, pyatspi.STATE_CHECKED)
+        return self.has_state(box, pyatspi().STATE_CHECKED)
 
     def focused(self):
         for child in self.window:
-            if self.has_state(child, pyatspi.STATE_FOCUSED):
+            if self.has_state(child, pyatspi().STATE_FOCUSED):
                 return child
         return None
 
@@ -344,7 +352,9 @@ class Puzzle:
         from Xlib import X, XK  # pylint: disable=import-outside-toplevel
         from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
         x11 = self.desktop.x
-        code = x11.keysym_to_keycode(XK.string_to_keysym(key_name))
+        XK.load_keysym_group("xkb")  # dead keys among them
+        keysym = XK.string_to_keysym(key_name)
+        code = self._added_keys.get(keysym) or self._keycode(keysym)
         assert code, f"no key for {key_name}"
         shift_code = x11.keysym_to_keycode(XK.XK_Shift_L)
         if shift:
@@ -354,6 +364,24 @@ class Puzzle:
         if shift:
             xtest.fake_input(x11, X.KeyRelease, shift_code)
         x11.sync()
+
+    def _keycode(self, keysym):
+        """The key that types a keysym; one the keyboard lacks, such as a
+        dead key, is given a key that typed nothing. The program learns of
+        the change before any input that comes after it."""
+        x11 = self.desktop.x
+        code = x11.keysym_to_keycode(keysym)
+        if code or not keysym:
+            return code
+        first = x11.display.info.min_keycode
+        count = x11.display.info.max_keycode - first + 1
+        mapping = x11.get_keyboard_mapping(first, count)
+        spare = next(first + i for i, syms in enumerate(mapping)
+                     if not any(syms) and first + i not in self._added_keys.values())
+        x11.change_keyboard_mapping(spare, [(keysym,) * len(mapping[0])])
+        x11.sync()
+        self._added_keys[keysym] = spare
+        return spare
 
     def type(self, text):
         for char in text:

@@ -44,8 +44,8 @@ class AssistiveTools(harness.DesktopTestCase):
         self.puzzle.toggle_and_wait(box)
         shown = harness.wait_until(self.puzzle.readout_text, "a sum")
         readout = self.puzzle.readout
-        self.assertTrue(self.puzzle.has_state(readout, harness.pyatspi.STATE_READ_ONLY))
-        self.assertFalse(self.puzzle.has_state(readout, harness.pyatspi.STATE_EDITABLE))
+        self.assertTrue(self.puzzle.has_state(readout, harness.pyatspi().STATE_READ_ONLY))
+        self.assertFalse(self.puzzle.has_state(readout, harness.pyatspi().STATE_EDITABLE))
         self.assertNotIn("EditableText", readout.get_interfaces())
         self.assertIn("Text", readout.get_interfaces(), "screen readers cannot read the sum")
 

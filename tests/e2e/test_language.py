@@ -8,7 +8,7 @@ ENGLISH = ("Copy", "Select All")
 
 class Language(harness.DesktopTestCase):
     def test_the_readouts_menu_is_russian(self):
-        pyatspi = harness.pyatspi
+        pyatspi = harness.pyatspi()
         from gi.repository import GLib  # pylint: disable=import-outside-toplevel
 
         # Menus are not in the window's accessible tree: a screen reader

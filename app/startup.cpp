@@ -1,0 +1,142 @@
+#include "startup.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "layout.h"
+
+namespace velmarin {
+
+namespace {
+
+// The one Startup that holds Qt's messages; Qt's message handler is a plain
+// function.
+Startup* holding = nullptr;
+
+void Say(const QString& what)
+{
+    std::fprintf(stderr, "velmarin: %s\n", what.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+[[noreturn]] void ExitAtStartup(const QString& why)
+{
+    Say(why);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Qt draws nothing at a scale factor of 0, a negative one, or one that is
+// not a number, and nothing at all where the window would be smaller than a
+// pixel or larger than a display's coordinates reach; it says nothing of it
+// either, and the process idles with no window.
+bool DrawsAt(double factor)
+{
+    constexpr double LargestSide = 32767;
+    const QRect window = ToPixels(ClientArea, StandardDpi);
+    return std::isfinite(factor) && factor * std::min(window.width(), window.height()) >= 1 &&
+           factor * std::max(window.width(), window.height()) <= LargestSide;
+}
+
+void DropScaleFactorQtCannotDrawAt()
+{
+    const char* variable = "QT_SCALE_FACTOR";
+    const QString given = qEnvironmentVariable(variable);
+    bool isNumber = false;
+    const double factor = given.toDouble(&isNumber);
+    if (isNumber && !DrawsAt(factor)) {
+        Say(QStringLiteral("%1=%2 is no scale to draw the window at; it opens at scale 1")
+                .arg(QLatin1String(variable), given));
+        qunsetenv(variable);
+    }
+}
+
+}  // namespace
+
+Startup::Startup()
+{
+    DropScaleFactorQtCannotDrawAt();
+    holding = this;
+    defaultHandler_ = qInstallMessageHandler(Hold);
+}
+
+Startup::~Startup()
+{
+    if (holding == this) {
+        PassOnHeldMessages();
+    }
+}
+
+void Startup::Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        ExitAtStartup(holding->WhyTheWindowCannotOpen(text));
+    }
+    holding->held_.append({type, text});
+}
+
+void Startup::PlatformStarted()
+{
+    if (QGuiApplication::primaryScreen() == nullptr) {
+        ExitAtStartup(WhyTheWindowCannotOpen(
+            QStringLiteral("the %1 platform has no screen to open the window on")
+                .arg(QGuiApplication::platformName())));
+    }
+    PassOnHeldMessages();
+}
+
+void Startup::PassOnHeldMessages()
+{
+    qInstallMessageHandler(defaultHandler_);
+    holding = nullptr;
+    for (const Message& message : std::as_const(held_)) {
+        defaultHandler_(message.type, QMessageLogContext(), message.text);
+    }
+    held_.clear();
+}
+
+bool Startup::QtSaid(const char* words) const
+{
+    return std::any_of(held_.cbegin(), held_.cend(), [words](const Message& message) {
+        return message.text.contains(QLatin1String(words));
+    });
+}
+
+// A display that is not there, or does not answer, is said plainly: Qt
+// itself calls that a platform plugin that could not be initialised, and
+// advises reinstalling. Anything else is Qt's own account, on one line.
+QString Startup::WhyTheWindowCannotOpen(const QString& last) const
+{
+    const auto display = [](const char* variable, const char* kind) {
+        const QString name = qEnvironmentVariable(variable);
+        if (name.isEmpty()) {
+            return QStringLiteral("no %1 display to open the window on (%2 is not set)")
+                .arg(QLatin1String(kind), QLatin1String(variable));
+        }
+        return QStringLiteral("cannot open the window: the %1 display (%2=%3) does not answer")
+            .arg(QLatin1String(kind), QLatin1String(variable), name);
+    };
+    if (QtSaid("could not connect to display")) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            return QStringLiteral(
+                "no graphical display to open the window on (neither DISPLAY nor "
+                "WAYLAND_DISPLAY is set)");
+        }
+        return display("DISPLAY", "X");
+    }
+    if (QtSaid("Failed to create wl_display")) {
+        return display("WAYLAND_DISPLAY", "Wayland");
+    }
+    QStringList said;
+    for (const Message& message : held_) {
+        said.append(message.text);
+    }
+    said.append(last);
+    return said.join(u' ').simplified();
+}
+
+}  // namespace velmarin

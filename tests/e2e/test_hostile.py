@@ -1,0 +1,122 @@
+"""What any client of the user's desktop may send the program: calls on the
+accessibility bus with every offset, range and boundary, dead keys and
+compose sequences typed into the read-out, and scale factors Qt cannot draw
+at. Each is answered in time, nothing crashes, and the read-out stays the
+sum of the ticked boxes."""
+
+import subprocess
+import time
+
+import harness
+
+SMALLEST, LARGEST = -2**31, 2**31 - 1
+# A call that takes longer than this has hung, or nearly.
+ANSWER_SECONDS = 5
+
+
+def offsets(length):
+    return (SMALLEST, -2, -1, 0, length, length + 1, LARGEST)
+
+
+class HostileClients(harness.DesktopTestCase):
+    def answered(self, call, what):
+        """Makes one call over the bus, which must be answered, and soon."""
+        from gi.repository import GLib  # pylint: disable=import-outside-toplevel
+        start = time.monotonic()
+        try:
+            call()
+        except GLib.GError as error:
+            self.fail(f"{what} had no answer: {error}")
+        self.assertLess(time.monotonic() - start, ANSWER_SECONDS, f"{what} was slow to answer")
+
+    def assert_alive_showing(self, shown):
+        """The read-out still shows the sum, and a tick still changes it."""
+        self.puzzle.wait_for_readout(shown)
+        box = self.puzzle.box_at(3, 11)
+        self.puzzle.toggle_and_wait(box)
+        harness.wait_until(lambda: self.puzzle.readout_text() != shown, "the read-out to follow")
+        self.puzzle.toggle_and_wait(box)
+        self.puzzle.wait_for_readout(shown)
+
+    def test_every_text_call_over_the_bus_is_answered_and_writes_nothing(self):
+        pyatspi = harness.pyatspi()
+        boundaries = (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+                      pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+                      pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
+                      pyatspi.TEXT_BOUNDARY_LINE_END)
+        values = self.puzzle.discover_values()
+        smallest = min(values, key=values.get)
+        text = self.puzzle.readout.queryText()
+        # Empty, one digit, ten digits.
+        for tick in ([], [smallest], [b for b in self.puzzle.boxes if b != smallest]):
+            for box in tick:
+                self.puzzle.toggle_and_wait(box)
+            shown = str(sum(values[b] for b in self.puzzle.boxes if self.puzzle.is_ticked(b)))
+            shown = "" if shown == "0" else shown
+            self.puzzle.wait_for_readout(shown)
+            ends = offsets(len(shown))
+            for offset in ends:
+                for boundary in boundaries:
+                    for name in ("getTextAtOffset", "getTextBeforeOffset", "getTextAfterOffset"):
+                        self.answered(lambda: getattr(text, name)(offset, boundary),
+                                      f"{name}({offset}, {boundary}) on {shown!r}")
+                self.answered(lambda: text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS),
+                              f"getCharacterExtents({offset}) on {shown!r}")
+                self.answered(lambda: text.getAttributeRun(offset, False),
+                              f"getAttributeRun({offset}) on {shown!r}")
+                self.answered(lambda: text.setCaretOffset(offset), f"setCaretOffset({offset})")
+                self.answered(lambda: text.getOffsetAtPoint(offset, offset,
+                                                            pyatspi.DESKTOP_COORDS),
+                              f"getOffsetAtPoint({offset}, {offset})")
+                for other in ends:  # reversed ranges among them
+                    self.answered(lambda: text.getText(offset, other),
+                                  f"getText({offset}, {other}) on {shown!r}")
+                    self.answered(lambda: text.setSelection(0, offset, other),
+                                  f"setSelection({offset}, {other})")
+                    self.answered(lambda: text.addSelection(offset, other),
+                                  f"addSelection({offset}, {other})")
+                self.answered(lambda: text.removeSelection(0), "removeSelection")
+            # The word at the caret, which sits at the end once a sum is shown.
+            self.answered(lambda: text.getTextAtOffset(text.caretOffset,
+                                                       pyatspi.TEXT_BOUNDARY_WORD_START),
+                          "the word at the caret")
+            self.assert_alive_showing(shown)
+        for box in self.puzzle.boxes:
+            self.puzzle.toggle_and_wait(box)
+        self.puzzle.wait_for_readout("")
+
+    def test_dead_keys_and_compose_write_nothing_into_the_read_out(self):
+        keys = ("End", "dead_acute", "c", "Multi_key", "apostrophe", "e", "End", "a")
+        for key in keys:  # the keyboard lacks some: they are added first
+            self.puzzle.press(key)
+        box = self.puzzle.box_at(2, 3)
+        self.puzzle.toggle_and_wait(box)
+        self.addCleanup(self.puzzle.toggle_and_wait, box)
+        shown = harness.wait_until(self.puzzle.readout_text, "a sum")
+        self.puzzle.click(self.puzzle.readout)
+        harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout, "the focus")
+        # End, then an acute accent and a c, then compose, apostrophe and e.
+        for key in keys:
+            self.puzzle.press(key)
+        # Keys arrive in order: once Tab has moved the focus on, every key
+        # before it has been handled.
+        self.puzzle.press("Tab")
+        harness.wait_until(lambda: self.puzzle.focused() not in (None, self.puzzle.readout),
+                           "the focus to move on")
+        self.assertEqual(self.puzzle.readout_text(), shown)
+
+    def test_a_scale_factor_qt_cannot_draw_at_opens_the_window_at_scale_1(self):
+        for factor in ("0", "-1", "nan", "inf", "1e-9", "1e9"):
+            with self.subTest(factor=factor):
+                puzzle = self.desktop.launch(scale=factor, stderr=subprocess.PIPE)
+                self.assertEqual(puzzle.extents(puzzle.window)[2:], (281, 126))
+                puzzle.process.terminate()
+                said = puzzle.process.communicate(timeout=harness.WAIT_SECONDS)[1]
+                lines = [line for line in said.decode().splitlines()
+                         if line.startswith("velmarin:")]
+                self.assertEqual(lines, [f"velmarin: QT_SCALE_FACTOR={factor} is no scale to "
+                                         "draw the window at; it opens at scale 1"])
+
+
+if __name__ == "__main__":
+    harness.run(__name__)
