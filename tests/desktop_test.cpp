@@ -20,13 +20,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "font_steps.h"
 #include "layout.h"
 #include "puzzle_content.h"
 #include "puzzle_window.h"
-#include "readout_ink.h"
+#include "ink.h"
 
 namespace velmarin {
 namespace {
@@ -41,10 +42,6 @@ qreal FontDpi()
     return dpi.isEmpty() ? StandardDpi : dpi.toDouble();
 }
 
-// Dark enough to be text or a frame line, or light enough to be paper.
-bool IsInk(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 128; }
-bool IsPaper(QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 230; }
-
 // Differs from the window's background: anything the style drew.
 bool IsDrawn(QRgb pixel, QRgb background)
 {
@@ -53,7 +50,8 @@ bool IsDrawn(QRgb pixel, QRgb background)
            24;
 }
 
-constexpr int AnimationMilliseconds = 300;
+constexpr int AnimationFrameMilliseconds = 16;
+constexpr int SettleMilliseconds = 5000;
 
 // The font a label takes on this desktop before the window fits it:
 // the desktop's default, or what a style sheet gives it.
@@ -78,11 +76,21 @@ protected:
     }
 
     // The window as painted, in device pixels, once any animation of the
-    // style's (Adwaita fades ticks in) has run its course.
+    // style's (Adwaita fades ticks in) has run its course: two shots taken
+    // a few animation frames apart are alike.
     [[nodiscard]] QImage Shot() const
     {
-        QTest::qWait(AnimationMilliseconds);
-        return window_->grab().toImage();
+        QImage shot = window_->grab().toImage();
+        QImage previous;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                QTest::qWait(AnimationFrameMilliseconds * 3);
+                previous = std::exchange(shot, window_->grab().toImage());
+                return shot == previous;
+            },
+            SettleMilliseconds);
+        EXPECT_TRUE(settled) << "the window kept changing";
+        return shot;
     }
     [[nodiscard]] qreal Dpr() const { return window_->devicePixelRatioF(); }
     [[nodiscard]] QRect InDevicePixels(const QRect& r) const

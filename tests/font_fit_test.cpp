@@ -14,7 +14,7 @@
 
 #include "font_steps.h"
 #include "main_window.h"
-#include "readout_ink.h"
+#include "ink.h"
 
 namespace velmarin {
 namespace {

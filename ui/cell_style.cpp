@@ -1,7 +1,5 @@
 #include "cell_style.h"
 
-#include <QCheckBox>
-#include <QStyleOptionButton>
 #include <algorithm>
 
 namespace velmarin {
@@ -16,16 +14,6 @@ int CellStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
         return std::min(size, cellSide_);
     }
     return size;
-}
-
-bool IndicatorFitsCell(const QCheckBox* box, int cellSide)
-{
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect cell(box->rect().topLeft(), QSize(cellSide, cellSide));
-    const QStyle* style = box->style();
-    return cell.contains(style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)) &&
-           cell.contains(style->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, box));
 }
 
 }  // namespace velmarin

@@ -1,13 +1,12 @@
 // The grid's boxes sit one pitch apart, a pitch of 16 pixels at 96 DPI. Some
 // widget styles draw a check box's indicator larger than that (Adwaita's is
-// 22 pixels), and the neighbouring boxes would cut it off. For those styles
-// the boxes, and nothing else in the window, get the same style with the
-// indicator made to fit its cell.
+// 22 pixels), and the neighbouring boxes would cut it off. The boxes, and
+// nothing else in the window, are drawn through this proxy of the window's
+// style, which makes the indicator no larger than a cell: where it already
+// fits, the style draws as it always does.
 #pragma once
 
 #include <QProxyStyle>
-
-class QCheckBox;
 
 namespace velmarin {
 
@@ -24,9 +23,5 @@ public:
 private:
     int cellSide_;
 };
-
-// Whether the box's style puts its indicator and focus frame inside the
-// box's top-left cellSide x cellSide square, by the style's own account.
-[[nodiscard]] bool IndicatorFitsCell(const QCheckBox* box, int cellSide);
 
 }  // namespace velmarin

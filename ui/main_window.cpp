@@ -55,17 +55,6 @@ constexpr auto BoxStateChanged = &QCheckBox::stateChanged;
 // The most digits a reading has: that of all boxes ticked, 2^33 - 1.
 constexpr int WidestReadingDigits = 10;
 
-// The style the grid's boxes are drawn with: the window's own where its
-// indicator fits a cell, or the same style with the indicator made to fit.
-QStyle* BoxStyle(QWidget* window, QCheckBox* sample, int cellSide)
-{
-    if (IndicatorFitsCell(sample, cellSide)) {
-        return window->style();
-    }
-    QStyle* base = QStyleFactory::create(window->style()->name());
-    return base ? new CellStyle(base, cellSide) : window->style();
-}
-
 // Qt shows a plain top-level QWidget to screen readers as a filler. The
 // puzzle's window is shown as a dialog: screen readers read a dialog's text
 // when it opens, so a blind player hears the task and its target at once.
@@ -157,15 +146,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         connect(box, BoxStateChanged, this, [this, index] { OnBoxClick(index); });
         Check1.at(static_cast<std::size_t>(index)) = box;
     }
-    // The boxes are alike in size and style: what one box needs, all do.
-    Check1[0]->ensurePolished();
-    QStyle* boxStyle = BoxStyle(this, Check1[0], ToPixels(GridPitch, dpi));
-    if (boxStyle != style()) {
-        for (QCheckBox* box : Check1) {
-            box->setStyle(boxStyle);
-        }
-        // Children go in the order they came; the boxes' style goes last.
-        boxStyle->setParent(this);
+    // The boxes are drawn in the window's own style, with the indicator made
+    // to fit its cell where the style's is larger.
+    auto* boxStyle =
+        new CellStyle(QStyleFactory::create(style()->name()), ToPixels(GridPitch, dpi));
+    boxStyle->setParent(this);
+    for (QCheckBox* box : Check1) {
+        box->setStyle(boxStyle);
     }
 
     Text1 = new Readout(this);

@@ -38,6 +38,7 @@ BOX_NAME = "Ряд {row}, столбец {column}"
 BOX_COUNT = 33
 ROWS, COLUMNS = 3, 11
 WAIT_SECONDS = 10
+ANIMATION_FRAME_SECONDS = 1 / 60
 # The exit status of a test whose every case was skipped (SKIP_RETURN_CODE).
 SKIPPED_STATUS = 77
 
@@ -437,6 +438,19 @@ class Puzzle:
                 found.append(window)
         assert found, "the window is not on the X display"
         return found
+
+    def settled_screenshot(self, accessible):
+        """A screenshot once the control has stopped changing, as a style's
+        animation (Adwaita fades its ticks in) ends: two shots taken a few
+        frames apart are alike."""
+        shots = [self.screenshot(accessible)]
+
+        def alike():
+            time.sleep(ANIMATION_FRAME_SECONDS * 3)
+            shots.append(self.screenshot(accessible))
+            return shots[-1] == shots[-2]
+        wait_until(alike, "the window to stop changing")
+        return shots[-1]
 
     def screenshot(self, accessible):
         """The pixels of a control as (width, height, rgb rows), in device pixels."""

@@ -3,13 +3,11 @@ font DPI with Qt's scaling on or off, a default font), judged from the
 pixels on the real X display: the task text, every reading and every box
 show whole."""
 
-import time
 
 import harness
 from harness import BOX_COUNT, COLUMNS, ROWS, is_ink, is_paper
 
 LARGEST = 2**BOX_COUNT - 1
-ANIMATION_SECONDS = 0.3  # Adwaita fades its ticks in
 
 
 def differs(pixel, background):
@@ -78,8 +76,8 @@ class OnThisDesktop(harness.DesktopTestCase):
         """What each box's cell shows: the smallest rectangle around all that differs
         from the window's background, in device pixels from the cell's corner."""
         self.puzzle.click(self.puzzle.readout)  # no box keeps the focus
-        time.sleep(ANIMATION_SECONDS)
-        width, height, rows = self.puzzle.screenshot(self.puzzle.window)
+        harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout, "the focus")
+        width, height, rows = self.puzzle.settled_screenshot(self.puzzle.window)
         background = rows[height - 2][1]
         scale = self.puzzle.scale
         drawn = {}

@@ -1,13 +1,21 @@
-// Whether a line edit shows a reading whole, judged from the pixels it
-// paints: a text too wide for it scrolls, and its first digit is drawn
-// further left than the same digit alone.
+// Ink and paper in what the window paints, and whether a line edit shows a
+// reading whole, judged from its pixels: a text too wide for it scrolls, and
+// its first digit is drawn further left than the same digit alone.
 #pragma once
 
 #include <QImage>
 #include <QLineEdit>
 #include <QString>
+#include <algorithm>
 
 namespace velmarin {
+
+// Dark enough to be text or a frame line, or light enough to be paper.
+inline bool IsInk(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 128; }
+inline bool IsPaper(QRgb pixel)
+{
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 230;
+}
 
 // The first column with ink in the line edit's middle rows, inside a
 // margin for the frame, with the text shown; -1 if there is none.
@@ -18,8 +26,7 @@ inline int FirstInk(QLineEdit& edit, const QString& text)
     constexpr int frame = 3;
     for (int x = frame; x < shot.width() - frame; ++x) {
         for (int y = shot.height() / 4; y <= shot.height() * 3 / 4; ++y) {
-            const QRgb pixel = shot.pixel(x, y);
-            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 128) {
+            if (IsInk(shot.pixel(x, y))) {
                 return x;
             }
         }
