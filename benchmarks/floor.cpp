@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "layout.h"
-#include "main_window.h"
+#include "puzzle_content.h"
 
 int main(int argc, char* argv[])
 {

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "font_steps.h"
+#include "ink.h"
 #include "layout.h"
 #include "puzzle_content.h"
 #include "puzzle_window.h"
-#include "ink.h"
 
 namespace velmarin {
 namespace {

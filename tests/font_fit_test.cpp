@@ -13,8 +13,8 @@
 #include <string>
 
 #include "font_steps.h"
-#include "main_window.h"
 #include "ink.h"
+#include "puzzle_content.h"
 
 namespace velmarin {
 namespace {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
@@ -13,11 +15,12 @@
 #include <limits>
 #include <map>
 
-#include "readout.h"
-
 namespace velmarin {
 
 namespace {
+
+// QLineEdit's own horizontal padding inside the style's contents rectangle.
+constexpr int LineEditPadding = 2;
 
 // The sizes a font is tried at: its own, then smaller ones a step apart.
 // A font given in points steps down in quarter points; one given in pixels,
@@ -170,6 +173,26 @@ void FitWrappedText(QLabel* label, int height)
                                     : LargestFittingSize(sizes, guess, fitsReal);
     const qreal size = FittingFrom(sizes, found, fitsReal);
     label->setFont(sizes.At(size));
+}
+
+QRect TextArea(const QLineEdit* edit, const QFont& font)
+{
+    // As QLineEdit describes its frame to the style.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.fontMetrics = QFontMetrics(font);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly()) {
+        option.state |= QStyle::State_ReadOnly;
+    }
+    return edit->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+        .marginsRemoved(edit->textMargins())
+        .adjusted(LineEditPadding, 0, -LineEditPadding, 0);
 }
 
 void FitDigits(QLineEdit* edit, int digits)

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimerEvent>
+#include <mutex>
 
 #include "announcement.h"
 #include "cell_style.h"
@@ -68,6 +69,18 @@ QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Has Qt present the window, the read-out and the announcements to screen
+// readers as the puzzle needs them; once, whatever the number of windows.
+void PresentToScreenReaders()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        QAccessible::installFactory(AccessibleForm);
+        QAccessible::installFactory(AccessibleAnnouncement);
+        QAccessible::installFactory(AccessibleReadout);
+    });
+}
+
 // Every size built into the program, for title bars and task bars; menus
 // and software centres take the larger ones from the installed icon theme.
 QIcon WindowIcon()
@@ -98,21 +111,9 @@ QString SumAnnouncement(const QString& readout, bool solved)
     return solved ? sum + QStringLiteral(", задача решена") : sum;
 }
 
-QString TaskText()
-{
-    return QStringLiteral(
-               "Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить "
-               "строго определенные флажки так, чтобы сумма присвоенных им значений, "
-               "отображаемая в окошке справа, равнялась ") +
-           QString::fromStdString(SumText(static_cast<double>(PuzzleTarget))) + u'.';
-}
-
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
-    static const bool accessibleFactories = (QAccessible::installFactory(AccessibleForm),
-                                             QAccessible::installFactory(AccessibleAnnouncement),
-                                             QAccessible::installFactory(AccessibleReadout), true);
-    Q_UNUSED(accessibleFactories);
+    PresentToScreenReaders();
 
     // Twips are physical units: the window keeps its size in inches on the
     // screen it opens on, whatever that screen's DPI.

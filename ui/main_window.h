@@ -17,9 +17,6 @@ namespace velmarin {
 class Announcement;
 class Readout;
 
-// The task as the player reads it, ending with the target number.
-QString TaskText();
-
 // What screen readers are told after a tick: the read-out's sum, and
 // whether it is the target.
 QString SumAnnouncement(const QString& readout, bool solved);

@@ -3,6 +3,7 @@
 // in the program depends on their particular values.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,9 @@ inline constexpr std::array<BoxIndex, BoxCount> CellOrder{
     17, 26, 21, 5,  31, 0,  4,  15, 24, 23, 13,  // middle row
     30, 8,  32, 19, 9,  27, 11, 7,  3,  18, 10,  // bottom row
 };
+
+// The task as the player reads it, ending with the target number.
+[[nodiscard]] QString TaskText();
 
 static_assert(GridColumns * GridRows == BoxCount, "every box needs exactly one cell");
 

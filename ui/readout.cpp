@@ -5,18 +5,15 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <optional>
 
+#include "font_fit.h"
+
 namespace velmarin {
 
 namespace {
-
-// QLineEdit's own horizontal padding inside the style's contents rectangle.
-constexpr int LineEditPadding = 2;
 
 // The read-out's text for screen readers, to read and select but not to
 // write: a plain run of text with no editable text interface.
@@ -198,26 +195,6 @@ void Readout::focusInEvent(QFocusEvent* event)
 {
     QFocusEvent withoutSelecting(event->type(), Qt::OtherFocusReason);
     QLineEdit::focusInEvent(&withoutSelecting);
-}
-
-QRect TextArea(const QLineEdit* edit, const QFont& font)
-{
-    // As QLineEdit describes its frame to the style.
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.fontMetrics = QFontMetrics(font);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->hasFrame()
-                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-                           : 0;
-    option.state |= QStyle::State_Sunken;
-    if (edit->isReadOnly()) {
-        option.state |= QStyle::State_ReadOnly;
-    }
-    return edit->style()
-        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-        .marginsRemoved(edit->textMargins())
-        .adjusted(LineEditPadding, 0, -LineEditPadding, 0);
 }
 
 QAccessibleInterface* AccessibleReadout(const QString& className, QObject* object)

@@ -20,12 +20,6 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
-// Where a line edit draws its text at a font, in its own coordinates: its
-// style's contents rectangle less its text margins and the two pixels that
-// QLineEdit keeps free on either side. Some styles drop the frame when the
-// font is too tall for it, so the area depends on the font.
-[[nodiscard]] QRect TextArea(const QLineEdit* edit, const QFont& font);
-
 // Presents Readout widgets to screen readers as read-only text: Qt's own
 // line edit interface lets assistive tools write into a read-only line, and
 // reports its text in empty attribute runs, from which some screen readers

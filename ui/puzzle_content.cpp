@@ -1,0 +1,14 @@
+#include "puzzle_content.h"
+
+namespace velmarin {
+
+QString TaskText()
+{
+    return QStringLiteral(
+               "Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить "
+               "строго определенные флажки так, чтобы сумма присвоенных им значений, "
+               "отображаемая в окошке справа, равнялась ") +
+           QString::fromStdString(SumText(static_cast<double>(PuzzleTarget))) + u'.';
+}
+
+}  // namespace velmarin
