@@ -29,7 +29,25 @@ ones that add up to the number at the end of the task.")
 
 # Debian wants the licence as the package's copyright file and a changelog.
 set(changelog ${PROJECT_BINARY_DIR}/changelog)
-set(changelog_date "Fri, 18 Dec 2026 12:00:00 +0000")
+# Debian dates a changelog entry as mail does, with the weekday and month by
+# name; the weekday is reckoned from the release date (Sakamoto's method).
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" release_date "${VELMARIN_RELEASE_DATE}")
+math(EXPR year "${CMAKE_MATCH_1}")
+math(EXPR month "${CMAKE_MATCH_2}")
+math(EXPR day "${CMAKE_MATCH_3}")
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+math(EXPR month_index "${month} - 1")
+list(GET month_offsets ${month_index} month_offset)
+list(GET month_names ${month_index} month_name)
+set(y ${year})
+if(month LESS 3)
+    math(EXPR y "${year} - 1")
+endif()
+math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${month_offset} + ${day}) % 7")
+list(GET weekday_names ${weekday} weekday_name)
+set(changelog_date "${weekday_name}, ${day} ${month_name} ${year} 12:00:00 +0000")
 file(WRITE ${changelog} "velmarin (${PROJECT_VERSION}) unstable; urgency=low
 
   * Release ${PROJECT_VERSION}.
@@ -40,5 +58,18 @@ execute_process(COMMAND gzip -9nf ${changelog})
 install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
     RENAME copyright)
+
+# What lintian is to overlook in the package, with the reason in the file.
+# Its one finding is lintian's from Debian 13 on; Debian 12's lintian knows
+# no such finding, and would count the override against the package.
+find_program(VELMARIN_LINTIAN_EXPLAIN_TAGS lintian-explain-tags)
+if(VELMARIN_LINTIAN_EXPLAIN_TAGS)
+    execute_process(COMMAND ${VELMARIN_LINTIAN_EXPLAIN_TAGS} appstream-metadata-validation-failed
+        RESULT_VARIABLE unknown_tag OUTPUT_QUIET ERROR_QUIET)
+    if(unknown_tag EQUAL 0)
+        install(FILES ${PROJECT_SOURCE_DIR}/data/lintian/velmarin
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+    endif()
+endif()
 
 include(CPack)

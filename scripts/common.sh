@@ -61,7 +61,7 @@ need_locale() {
 extra_cmake_args=()
 configure_and_build() {
     cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELMARIN_WERROR=ON "${extra_cmake_args[@]}" >/dev/null
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${extra_cmake_args[@]}" >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -22,7 +22,8 @@ maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ $maintainer == *@example.org* ]] || { echo "maintainer address outside example.org: $maintainer"; exit 1; }
 [ -z "$(dpkg-deb -f "$deb" Homepage)" ] || { echo "the package names a homepage"; exit 1; }
 
-lintian --fail-on error "$deb"
+# Warnings fail too; lintian's own scratch files go with the work folder.
+TMPDIR=$work lintian --fail-on error,warning "$deb"
 
 dpkg -x "$deb" "$work/root"
 program=$work/root/usr/games/velmarin
