@@ -116,6 +116,10 @@ class Desktop:
         self._work = tempfile.mkdtemp(prefix="velmarin-e2e-")
         os.chmod(self._work, 0o700)
         self.display = None
+        # What every process on the desktop is started with, over this
+        # process's own environment; None removes a variable.
+        self.environment = {}
+        self._own_environment = {}
 
     def __enter__(self):
         try:
@@ -133,14 +137,17 @@ class Desktop:
         """A private folder that lives as long as the desktop."""
         return self._work
 
-    def spawn(self, argv, **kwargs):
-        """Starts a process that ends with the desktop."""
-        return self._spawn(argv, **kwargs)
+    def spawn(self, argv, env=None, **kwargs):
+        """Starts a process on the desktop, with the desktop's environment and
+        the variables in env, that ends with the desktop."""
+        return self._spawn(argv, env, **kwargs)
 
-    def _spawn(self, argv, **kwargs):
+    def _spawn(self, argv, env=None, **kwargs):
+        settings = {**os.environ, **self.environment, **(env or {})}
+        settings = {name: value for name, value in settings.items() if value is not None}
         # Every child leads its own process group, so that closing the
         # desktop also ends whatever the child started.
-        process = subprocess.Popen(argv, start_new_session=True,
+        process = subprocess.Popen(argv, start_new_session=True, env=settings,
                                    preexec_fn=_end_with_this_process, **kwargs)
         self._processes.append(process)
         return process
@@ -151,16 +158,22 @@ class Desktop:
         # The session bus starts the accessibility bus, which keeps its socket
         # in XDG_RUNTIME_DIR: each desktop needs its own, or parallel tests
         # would meet on one bus.
-        os.environ.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._work)
-        os.environ.pop("WAYLAND_DISPLAY", None)
+        self.environment.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._work,
+                                WAYLAND_DISPLAY=None)
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         address = bus.stdout.readline().strip()
         bus.stdout.close()
         if not address:
             raise AssertionError("dbus-daemon did not start")
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = address
 
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        # This process's own AT-SPI bindings find their bus through its own
+        # environment, the display's and the session bus's, as they are
+        # first imported: those two are set here, and put back on closing.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            self._own_environment[name] = os.environ.get(name)
+            os.environ[name] = self.environment[name]
         pyatspi()
 
         from Xlib import display as xdisplay  # pylint: disable=import-outside-toplevel
@@ -220,8 +233,8 @@ class Desktop:
         return self._log
 
     def _launch(self, settings, scale, stderr=None):
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
-        process = self._spawn([PROGRAM], env=env, stdout=subprocess.DEVNULL,
+        env = dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
+        process = self._spawn([PROGRAM], env, stdout=subprocess.DEVNULL,
                               stderr=stderr or self._program_log())
         return Puzzle(self, process, scale * font_dpi_zoom())
 
@@ -251,6 +264,12 @@ class Desktop:
             if said:
                 print(f"--- the programs' messages ---\n{said}", file=sys.stderr)
         shutil.rmtree(self._work, ignore_errors=True)
+        for name, value in self._own_environment.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+        self._own_environment.clear()
 
 
 class Puzzle:
@@ -266,6 +285,11 @@ class Puzzle:
         self.readout = next(c for c in children if c.getRole() == pyatspi().ROLE_TEXT)
         self.boxes = [c for c in children if c.getRole() == pyatspi().ROLE_CHECK_BOX]
         self._added_keys = {}
+
+    def end(self):
+        """Closes the program, as a test that started it for itself ends."""
+        self.process.terminate()
+        self.process.wait(timeout=WAIT_SECONDS)
 
     def wait_until_active(self):
         wait_until(lambda: self.has_state(self.window, pyatspi().STATE_ACTIVE) or self._activate(),
@@ -396,6 +420,13 @@ class Puzzle:
         else:
             self.click(box)
         wait_until(lambda: self.is_ticked(box) != was_ticked, f"{box.name} to flip")
+
+    def untick_all(self):
+        """Leaves no box ticked, as a test cleans up after itself."""
+        for box in self.boxes:
+            if self.is_ticked(box):
+                self.toggle_and_wait(box)
+        self.wait_for_readout("")
 
     def discover_values(self):
         """Ticks each box alone, as a player finds out what it is worth, and

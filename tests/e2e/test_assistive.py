@@ -10,10 +10,7 @@ import harness
 
 class AssistiveTools(harness.DesktopTestCase):
     def tearDown(self):
-        for box in self.puzzle.boxes:
-            if self.puzzle.is_ticked(box):
-                self.puzzle.toggle_and_wait(box)
-        self.puzzle.wait_for_readout("")
+        self.puzzle.untick_all()
 
     def act(self, box):
         """Flips a box through its accessible action, as switch access does."""

@@ -44,6 +44,7 @@ class HostileClients(harness.DesktopTestCase):
                       pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
                       pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
                       pyatspi.TEXT_BOUNDARY_LINE_END)
+        self.addCleanup(self.puzzle.untick_all)
         values = self.puzzle.discover_values()
         smallest = min(values, key=values.get)
         text = self.puzzle.readout.queryText()
@@ -81,9 +82,6 @@ class HostileClients(harness.DesktopTestCase):
                                                        pyatspi.TEXT_BOUNDARY_WORD_START),
                           "the word at the caret")
             self.assert_alive_showing(shown)
-        for box in self.puzzle.boxes:
-            self.puzzle.toggle_and_wait(box)
-        self.puzzle.wait_for_readout("")
 
     def test_dead_keys_and_compose_write_nothing_into_the_read_out(self):
         keys = ("End", "dead_acute", "c", "Multi_key", "apostrophe", "e", "End", "a")

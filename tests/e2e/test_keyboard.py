@@ -5,10 +5,18 @@ from harness import BOX_COUNT
 
 
 class Keyboard(harness.DesktopTestCase):
+    # Each test has a puzzle of its own, opened afresh, with the focus on
+    # its first box and nothing ticked.
+    launch_puzzle = False
+
+    def setUp(self):
+        self.puzzle = self.desktop.launch()
+        self.addCleanup(self.puzzle.end)
+
     def wait_for_focus(self, accessible):
         harness.wait_until(lambda: self.puzzle.focused() == accessible, f"focus on {accessible.name}")
 
-    def test_1_tab_and_space_walk_the_boxes_in_value_order(self):
+    def test_tab_and_space_walk_the_boxes_in_value_order(self):
         # Focus starts on the first box in the tab order. Ticking each box
         # with the space bar, then tabbing on, shows 1, 3, 7, ...: every box
         # in the order is worth twice the one before.
@@ -38,7 +46,7 @@ class Keyboard(harness.DesktopTestCase):
             self.puzzle.click(box)
         self.puzzle.wait_for_readout("")
 
-    def test_2_typing_into_the_read_out_changes_nothing(self):
+    def test_typing_into_the_read_out_changes_nothing(self):
         box = self.puzzle.box_at(2, 3)
         self.puzzle.toggle_and_wait(box)
         shown = harness.wait_until(self.puzzle.readout_text, "a sum")

@@ -82,7 +82,7 @@ class Orca:
         with open(os.path.join(home, ".libao"), "w", encoding="utf-8") as libao:
             libao.write("default_driver=null\n")
         socket = os.path.join(speechd, "speechd.sock")
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+        env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), LANG=LANGUAGE, LC_ALL=LANGUAGE,
                    SPEECHD_ADDRESS=f"unix_socket:{socket}")

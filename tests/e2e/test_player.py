@@ -16,10 +16,7 @@ class Player(harness.DesktopTestCase):
         self.random = random.Random(1337)
 
     def tearDown(self):
-        for box in self.puzzle.boxes:
-            if self.puzzle.is_ticked(box):
-                self.puzzle.toggle_and_wait(box)
-        self.puzzle.wait_for_readout("")
+        self.puzzle.untick_all()
 
     def test_opens_with_the_task_and_nothing_ticked(self):
         self.assertEqual(self.puzzle.window.name, TITLE)
