@@ -27,7 +27,7 @@ from Xlib.ext import damage
 # Imported from the tree, the harness leaves no compiled copy in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from harness import resident_kib, start_xvfb  # noqa: E402  pylint: disable=wrong-import-position
+from harness import resident_kib, start_xvfb  # noqa: E402
 
 SETTLE_SECONDS = 0.5  # for the window to settle before memory is read
 

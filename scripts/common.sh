@@ -42,7 +42,7 @@ desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct)
 screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
 # What checks the installed files and the Debian package.
 packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
-lint_packages=(clang-format clang-tidy)
+lint_packages=(clang-format clang-tidy flake8 git)
 
 # Generates the given glibc locale, such as ru_RU.UTF-8, unless it is there.
 need_locale() {

@@ -353,12 +353,14 @@ TEST_F(PuzzleWindow, ReadoutAnswersEveryOffsetRangeAndBoundary)
                     }
                 }
             }
-            for (const int other : offsets) {
-                const int from = std::clamp(offset, 0, length);
-                EXPECT_EQ(text->text(offset, other),
-                          shown.mid(from, std::max(0, std::clamp(other, 0, length) - from)));
-                text->setSelection(0, offset, other);
-                text->addSelection(other, offset);
+            for (const int endOffset : offsets) {
+                const int startOffset = offset;
+                const int from = std::clamp(startOffset, 0, length);
+                EXPECT_EQ(text->text(startOffset, endOffset),
+                          shown.mid(from, std::max(0, std::clamp(endOffset, 0, length) - from)));
+                text->setSelection(0, startOffset, endOffset);
+                // NOLINTNEXTLINE(readability-suspicious-call-argument): reversed on purpose
+                text->addSelection(endOffset, startOffset);
                 int start = 0;
                 int end = 0;
                 text->selection(0, &start, &end);

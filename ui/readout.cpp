@@ -86,10 +86,11 @@ public:
             // No loops: one step back and one step on from the offset.
             QTextBoundaryFinder finder(*finderType, shown);
             finder.setPosition(std::min(offset, length - 1));
-            const int before =
-                finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+            // Positions lie within the text, whose length is an int.
+            const auto before = static_cast<int>(
+                finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary());
             finder.setPosition(std::min(offset, length - 1));
-            const int after = finder.toNextBoundary();
+            const auto after = static_cast<int>(finder.toNextBoundary());
             *startOffset = before < 0 ? 0 : before;
             *endOffset = after < 0 ? length : after;
         }

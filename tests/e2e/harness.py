@@ -32,6 +32,8 @@ def font_dpi_zoom():
     if os.environ.get("QT_ENABLE_HIGHDPI_SCALING") == "0":
         return 1.0
     return float(os.environ.get("QT_FONT_DPI", "96")) / 96
+
+
 TITLE = "Вельмарин"
 # A box's name to screen readers: its place in the grid, counted from 1.
 BOX_NAME = "Ряд {row}, столбец {column}"
@@ -46,7 +48,7 @@ SKIPPED_STATUS = 77
 def pyatspi():
     """The AT-SPI bindings. They attach to the bus that is current when they
     are first imported, so the first call comes once a desktop has started."""
-    import pyatspi as bindings  # pylint: disable=import-outside-toplevel
+    import pyatspi as bindings
     return bindings
 
 
@@ -176,7 +178,7 @@ class Desktop:
             os.environ[name] = self.environment[name]
         pyatspi()
 
-        from Xlib import display as xdisplay  # pylint: disable=import-outside-toplevel
+        from Xlib import display as xdisplay
         self.x = xdisplay.Display(self.display)
         if not self.x.has_extension("XTEST"):
             raise AssertionError("the X server lacks XTEST")
@@ -185,7 +187,7 @@ class Desktop:
         """The kinds of event that clients of the accessibility bus, screen
         readers above all, have asked its registry for, such as
         "Window:Activate:"."""
-        from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
+        from gi.repository import Gio, GLib
         session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
                                      "GetAddress", None, GLib.VariantType("(s)"),
@@ -302,7 +304,8 @@ class Puzzle:
             try:
                 if app.get_process_id() != self.process.pid:
                     continue
-                windows = [w for w in app if w.getRole() == pyatspi().ROLE_DIALOG and w.name == TITLE]
+                windows = [w for w in app
+                           if w.getRole() == pyatspi().ROLE_DIALOG and w.name == TITLE]
             except Exception:  # an application going away mid-query
                 continue
             if windows and windows[0].getState().contains(pyatspi().STATE_SHOWING):
@@ -361,8 +364,8 @@ class Puzzle:
 
     def click_at(self, x, y, button=1):
         """Clicks at a point given in logical pixels on the screen."""
-        from Xlib import X  # pylint: disable=import-outside-toplevel
-        from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
+        from Xlib import X
+        from Xlib.ext import xtest
         x11 = self.desktop.x
         xtest.fake_input(x11, X.MotionNotify, x=round(x * self.scale), y=round(y * self.scale))
         xtest.fake_input(x11, X.ButtonPress, button)
@@ -374,8 +377,8 @@ class Puzzle:
         self.click_at(x + width / 2, y + height / 2)
 
     def press(self, key_name, shift=False):
-        from Xlib import X, XK  # pylint: disable=import-outside-toplevel
-        from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
+        from Xlib import X, XK
+        from Xlib.ext import xtest
         x11 = self.desktop.x
         XK.load_keysym_group("xkb")  # dead keys among them
         keysym = XK.string_to_keysym(key_name)
@@ -441,13 +444,14 @@ class Puzzle:
 
     def wait_for_readout(self, expected):
         try:
-            wait_until(lambda: self.readout_text() == expected, f"the read-out to show {expected!r}")
+            wait_until(lambda: self.readout_text() == expected,
+                       f"the read-out to show {expected!r}")
         except AssertionError as error:
             raise AssertionError(f"{error}; it shows {self.readout_text()!r}") from None
 
     def request_close(self):
         """Asks the window to close as a window manager's close button does."""
-        from Xlib import X, protocol  # pylint: disable=import-outside-toplevel
+        from Xlib import X, protocol
         x11 = self.desktop.x
         protocols = x11.intern_atom("WM_PROTOCOLS")
         delete = x11.intern_atom("WM_DELETE_WINDOW")
@@ -458,7 +462,7 @@ class Puzzle:
         x11.sync()
 
     def _top_level_x_windows(self):
-        from Xlib import X  # pylint: disable=import-outside-toplevel
+        from Xlib import X
         x11 = self.desktop.x
         pid_atom = x11.intern_atom("_NET_WM_PID")
         found = []
@@ -485,7 +489,7 @@ class Puzzle:
 
     def screenshot(self, accessible):
         """The pixels of a control as (width, height, rgb rows), in device pixels."""
-        from Xlib import X  # pylint: disable=import-outside-toplevel
+        from Xlib import X
         x, y, width, height = (round(v * self.scale) for v in self.extents(accessible))
         root = self.desktop.x.screen().root
         image = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)

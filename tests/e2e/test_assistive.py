@@ -47,7 +47,7 @@ class AssistiveTools(harness.DesktopTestCase):
         self.assertIn("Text", readout.get_interfaces(), "screen readers cannot read the sum")
 
         # Asked to anyway, over the bus, the program refuses.
-        from gi.repository import Atspi  # pylint: disable=import-outside-toplevel
+        from gi.repository import Atspi
         editable = Atspi.EditableText
         for attempt in (lambda: editable.set_text_contents(readout, "123"),
                         lambda: editable.insert_text(readout, 0, "9", 1),

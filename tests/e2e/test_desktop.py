@@ -34,7 +34,8 @@ class OnThisDesktop(harness.DesktopTestCase):
         inked = [(x, y) for y in range(height) for x in range(width) if is_ink(rows[y][x])]
         self.assertTrue(inked, "the task text is not drawn")
         lowest = max(y for _, y in inked)
-        self.assertLess(lowest, min(height - 1, grid_top), "the last line is cut off or in the grid")
+        self.assertLess(lowest, min(height - 1, grid_top),
+                        "the last line is cut off or in the grid")
         self.assertLess(max(x for x, _ in inked), width - 1, "the text runs into the label's edge")
 
     def first_ink(self, values, reading):
@@ -85,9 +86,11 @@ class OnThisDesktop(harness.DesktopTestCase):
             x0, y0, side = round(x * scale), round(y * scale), round(pitch * scale)
             points = [(cx, cy) for cy in range(side) for cx in range(side)
                       if differs(rows[y0 + cy][x0 + cx], background)]
-            drawn[box] = ((min(p[0] for p in points), min(p[1] for p in points),
-                           max(p[0] for p in points), max(p[1] for p in points)) if points else None,
-                          side)
+            extent = None
+            if points:
+                extent = (min(p[0] for p in points), min(p[1] for p in points),
+                          max(p[0] for p in points), max(p[1] for p in points))
+            drawn[box] = (extent, side)
         return drawn
 
     def test_every_box_shows_its_whole_frame_and_tick_in_its_cell(self):

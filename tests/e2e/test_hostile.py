@@ -21,7 +21,7 @@ def offsets(length):
 class HostileClients(harness.DesktopTestCase):
     def answered(self, call, what):
         """Makes one call over the bus, which must be answered, and soon."""
-        from gi.repository import GLib  # pylint: disable=import-outside-toplevel
+        from gi.repository import GLib
         start = time.monotonic()
         try:
             call()

@@ -14,7 +14,8 @@ class Keyboard(harness.DesktopTestCase):
         self.addCleanup(self.puzzle.end)
 
     def wait_for_focus(self, accessible):
-        harness.wait_until(lambda: self.puzzle.focused() == accessible, f"focus on {accessible.name}")
+        harness.wait_until(lambda: self.puzzle.focused() == accessible,
+                           f"focus on {accessible.name}")
 
     def test_tab_and_space_walk_the_boxes_in_value_order(self):
         # Focus starts on the first box in the tab order. Ticking each box
@@ -59,13 +60,15 @@ class Keyboard(harness.DesktopTestCase):
         # Keys arrive in order: once Tab has moved the focus on, every key
         # before it has been handled.
         self.puzzle.press("Tab")
-        harness.wait_until(lambda: self.puzzle.focused() not in (None, self.puzzle.readout), "focus to move")
+        harness.wait_until(lambda: self.puzzle.focused() not in (None, self.puzzle.readout),
+                           "focus to move")
         self.assertEqual(self.puzzle.readout_text(), shown)
 
         # The next click rewrites the read-out from the boxes alone.
         other = self.puzzle.box_at(3, 11)
         self.puzzle.toggle_and_wait(other)
-        both = harness.wait_until(lambda: self.puzzle.readout_text() != shown and self.puzzle.readout_text(),
+        both = harness.wait_until(lambda: self.puzzle.readout_text() != shown
+                                  and self.puzzle.readout_text(),
                                   "a new sum")
         self.puzzle.toggle_and_wait(box)
         self.puzzle.wait_for_readout(str(int(both) - int(shown)))

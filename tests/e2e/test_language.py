@@ -9,7 +9,7 @@ ENGLISH = ("Copy", "Select All")
 class Language(harness.DesktopTestCase):
     def test_the_readouts_menu_is_russian(self):
         pyatspi = harness.pyatspi()
-        from gi.repository import GLib  # pylint: disable=import-outside-toplevel
+        from gi.repository import GLib
 
         # Menus are not in the window's accessible tree: a screen reader
         # learns of one from the event that it shows.

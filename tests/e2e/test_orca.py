@@ -237,7 +237,8 @@ class ScreenReader(harness.DesktopTestCase):
         # Past the last box, the read-out: its name and the sum, once; and
         # leaving it, only the next box.
         self.press_and_hear("Tab", [readout, str(target)], what="Tab to the read-out")
-        self.press_and_hear("Tab", [self.box_heard(first, ticked=True)], what="Tab to the first box")
+        self.press_and_hear("Tab", [self.box_heard(first, ticked=True)],
+                            what="Tab to the first box")
 
         # An untick away from the target is a plain sum again; ticking it
         # back solves the task again.

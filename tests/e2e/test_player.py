@@ -34,7 +34,8 @@ class Player(harness.DesktopTestCase):
 
         assert_near(self.puzzle.extents(self.puzzle.window)[2:], (281, 126), "window")
         assert_near(self.puzzle.relative_extents(self.puzzle.label), (8, 0, 265, 73), "task text")
-        assert_near(self.puzzle.relative_extents(self.puzzle.readout), (184, 88, 89, 25), "read-out")
+        assert_near(self.puzzle.relative_extents(self.puzzle.readout), (184, 88, 89, 25),
+                    "read-out")
         first_x, first_y, width, height = self.puzzle.relative_extents(self.puzzle.box_at(1, 1))
         for row in range(1, ROWS + 1):
             for column in range(1, COLUMNS + 1):
