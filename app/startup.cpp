@@ -63,13 +63,6 @@ Startup::Startup()
     defaultHandler_ = qInstallMessageHandler(Hold);
 }
 
-Startup::~Startup()
-{
-    if (holding == this) {
-        PassOnHeldMessages();
-    }
-}
-
 void Startup::Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text)
 {
     if (type == QtFatalMsg) {

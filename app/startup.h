@@ -19,9 +19,6 @@ public:
     // Before the QApplication: a scale factor Qt cannot draw at is
     // dropped, and the program says so once.
     Startup();
-    ~Startup();
-    Startup(const Startup&) = delete;
-    Startup& operator=(const Startup&) = delete;
 
     // After the QApplication: ends the program unless the platform has a
     // screen to show the window on.

@@ -100,8 +100,8 @@ QString BoxPlaceName(int cell)
     return QStringLiteral("Ряд %1, столбец %2").arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1);
 }
 
-}  // namespace
-
+// What screen readers are told after a tick: the read-out's sum, and
+// whether it is the target.
 QString SumAnnouncement(const QString& readout, bool solved)
 {
     if (readout.isEmpty()) {
@@ -110,6 +110,8 @@ QString SumAnnouncement(const QString& readout, bool solved)
     const QString sum = QStringLiteral("Сумма: ") + readout;
     return solved ? sum + QStringLiteral(", задача решена") : sum;
 }
+
+}  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {

@@ -17,10 +17,6 @@ namespace velmarin {
 class Announcement;
 class Readout;
 
-// What screen readers are told after a tick: the read-out's sum, and
-// whether it is the target.
-QString SumAnnouncement(const QString& readout, bool solved);
-
 class Form1 : public QWidget {
     Q_OBJECT
 
