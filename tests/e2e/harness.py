@@ -475,9 +475,12 @@ class Puzzle:
         return found
 
     def settled_screenshot(self, accessible):
-        """A screenshot once the control has stopped changing, as a style's
-        animation (Adwaita fades its ticks in) ends: two shots taken a few
-        frames apart are alike."""
+        """A screenshot once the control shows all it was told to and has
+        stopped changing, as a style's animation (Adwaita fades its ticks in)
+        ends. The program first answers the bus once more: it draws what it
+        was told before that as it goes back to its event loop. Then two
+        shots taken a few frames apart must be alike."""
+        accessible.getState()
         shots = [self.screenshot(accessible)]
 
         def alike():

@@ -43,7 +43,7 @@ class OnThisDesktop(harness.DesktopTestCase):
         counted in device pixels from the read-out's inner edge."""
         self.tick({box for box in self.puzzle.boxes if values[box] & reading})
         self.puzzle.wait_for_readout(str(reading))
-        width, height, rows = self.puzzle.screenshot(self.puzzle.readout)
+        width, height, rows = self.puzzle.settled_screenshot(self.puzzle.readout)
         middle = rows[height // 4:height * 3 // 4 + 1]
         paper = [all(is_paper(row[x]) for row in middle) for x in range(width)]
         inked = [any(is_ink(row[x]) for row in middle) for x in range(width)]

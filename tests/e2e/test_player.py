@@ -71,7 +71,7 @@ class Player(harness.DesktopTestCase):
         self.puzzle.wait_for_readout(LARGEST)
 
         # Every digit shows whole: paper on both sides between frame and text.
-        width, height, rows = self.puzzle.screenshot(self.puzzle.readout)
+        width, height, rows = self.puzzle.settled_screenshot(self.puzzle.readout)
         inside = rows[2:height - 2]
         inked = [any(is_ink(row[c]) for row in inside) for c in range(width)]
         paper = [all(is_paper(row[c]) for row in inside) for c in range(width)]
