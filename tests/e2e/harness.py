@@ -122,6 +122,7 @@ class Desktop:
         # process's own environment; None removes a variable.
         self.environment = {}
         self._own_environment = {}
+        self._added_keys = {}
 
     def __enter__(self):
         try:
@@ -183,6 +184,24 @@ class Desktop:
         if not self.x.has_extension("XTEST"):
             raise AssertionError("the X server lacks XTEST")
 
+    def keycode(self, keysym):
+        """The key that types a keysym. One the keyboard lacks, such as a dead
+        key, is given a key that typed nothing: programs on the display learn
+        of the change before any input that comes after it."""
+        if keysym in self._added_keys or not keysym:
+            return self._added_keys.get(keysym)
+        code = self.x.keysym_to_keycode(keysym)
+        if code:
+            return code
+        first = self.x.display.info.min_keycode
+        mapping = self.x.get_keyboard_mapping(first, self.x.display.info.max_keycode - first + 1)
+        spare = next(first + i for i, syms in enumerate(mapping)
+                     if not any(syms) and first + i not in self._added_keys.values())
+        self.x.change_keyboard_mapping(spare, [(keysym,) * len(mapping[0])])
+        self.x.sync()
+        self._added_keys[keysym] = spare
+        return spare
+
     def registered_events(self):
         """The kinds of event that clients of the accessibility bus, screen
         readers above all, have asked its registry for, such as
@@ -204,12 +223,12 @@ class Desktop:
             bus.close_sync(None)
         return {event for _, event in events}
 
-    def launch(self, scale=SCALE, stderr=None):
-        """Starts the program on the X display and waits until it can be played.
-        A scale given as a string is passed on as it is, and the window is
-        expected at scale 1."""
-        settings = dict(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale))
-        puzzle = self._launch(settings, scale if isinstance(scale, float) else 1.0, stderr)
+    def launch(self, scale=SCALE, stderr=None, **settings):
+        """Starts the program on the X display at a scale and waits until it
+        can be played. Settings given, such as QT_SCALE_FACTOR itself, go to
+        its environment as they are."""
+        settings = {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": str(scale), **settings}
+        puzzle = self._launch(settings, scale, stderr)
         puzzle.wait_until_active()
         return puzzle
 
@@ -286,7 +305,6 @@ class Puzzle:
         self.label = next(c for c in children if c.getRole() == pyatspi().ROLE_LABEL)
         self.readout = next(c for c in children if c.getRole() == pyatspi().ROLE_TEXT)
         self.boxes = [c for c in children if c.getRole() == pyatspi().ROLE_CHECK_BOX]
-        self._added_keys = {}
 
     def end(self):
         """Closes the program, as a test that started it for itself ends."""
@@ -381,8 +399,7 @@ class Puzzle:
         from Xlib.ext import xtest
         x11 = self.desktop.x
         XK.load_keysym_group("xkb")  # dead keys among them
-        keysym = XK.string_to_keysym(key_name)
-        code = self._added_keys.get(keysym) or self._keycode(keysym)
+        code = self.desktop.keycode(XK.string_to_keysym(key_name))
         assert code, f"no key for {key_name}"
         shift_code = x11.keysym_to_keycode(XK.XK_Shift_L)
         if shift:
@@ -392,24 +409,6 @@ class Puzzle:
         if shift:
             xtest.fake_input(x11, X.KeyRelease, shift_code)
         x11.sync()
-
-    def _keycode(self, keysym):
-        """The key that types a keysym; one the keyboard lacks, such as a
-        dead key, is given a key that typed nothing. The program learns of
-        the change before any input that comes after it."""
-        x11 = self.desktop.x
-        code = x11.keysym_to_keycode(keysym)
-        if code or not keysym:
-            return code
-        first = x11.display.info.min_keycode
-        count = x11.display.info.max_keycode - first + 1
-        mapping = x11.get_keyboard_mapping(first, count)
-        spare = next(first + i for i, syms in enumerate(mapping)
-                     if not any(syms) and first + i not in self._added_keys.values())
-        x11.change_keyboard_mapping(spare, [(keysym,) * len(mapping[0])])
-        x11.sync()
-        self._added_keys[keysym] = spare
-        return spare
 
     def type(self, text):
         for char in text:

@@ -52,8 +52,8 @@ class HostileClients(harness.DesktopTestCase):
         for tick in ([], [smallest], [b for b in self.puzzle.boxes if b != smallest]):
             for box in tick:
                 self.puzzle.toggle_and_wait(box)
-            shown = str(sum(values[b] for b in self.puzzle.boxes if self.puzzle.is_ticked(b)))
-            shown = "" if shown == "0" else shown
+            total = sum(values[b] for b in self.puzzle.boxes if self.puzzle.is_ticked(b))
+            shown = str(total) if total else ""
             self.puzzle.wait_for_readout(shown)
             ends = offsets(len(shown))
             for offset in ends:
@@ -106,7 +106,7 @@ class HostileClients(harness.DesktopTestCase):
     def test_a_scale_factor_qt_cannot_draw_at_opens_the_window_at_scale_1(self):
         for factor in ("0", "-1", "nan", "inf", "1e-9", "1e9"):
             with self.subTest(factor=factor):
-                puzzle = self.desktop.launch(scale=factor, stderr=subprocess.PIPE)
+                puzzle = self.desktop.launch(stderr=subprocess.PIPE, QT_SCALE_FACTOR=factor)
                 self.assertEqual(puzzle.extents(puzzle.window)[2:], (281, 126))
                 puzzle.process.terminate()
                 said = puzzle.process.communicate(timeout=harness.WAIT_SECONDS)[1]

@@ -66,9 +66,9 @@ def spoken(said):
 class Orca:
     """Orca and its speech server, started on a desktop."""
 
-    def __init__(self, desktop, work):
-        home = os.path.join(work, "home")
-        speechd = os.path.join(work, "speechd")
+    def __init__(self, desktop):
+        home = os.path.join(desktop.work, "home")
+        speechd = os.path.join(desktop.work, "speechd")
         for folder in (home, os.path.join(speechd, "log")):
             os.makedirs(folder)
         os.symlink("/etc/speech-dispatcher/modules", os.path.join(speechd, "modules"))
@@ -177,7 +177,7 @@ class ScreenReader(harness.DesktopTestCase):
             raise unittest.SkipTest(f"Orca is already running for this user (process "
                                     f"{running[0]}), and runs only once per user")
         super().setUpClass()
-        cls.orca = Orca(cls.desktop, cls.desktop.work)
+        cls.orca = Orca(cls.desktop)
         # Its greeting may come before it listens or after; it is not the
         # game's.
         harness.wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
