@@ -103,6 +103,7 @@ bool Startup::QtSaid(const char* words) const
 // advises reinstalling. Anything else is Qt's own account, on one line.
 QString Startup::WhyTheWindowCannotOpen(const QString& last) const
 {
+#ifndef Q_OS_WIN
     const auto display = [](const char* variable, const char* kind) {
         const QString name = qEnvironmentVariable(variable);
         if (name.isEmpty()) {
@@ -124,6 +125,7 @@ QString Startup::WhyTheWindowCannotOpen(const QString& last) const
     if (QtSaid("Failed to create wl_display")) {
         return display("WAYLAND_DISPLAY", "Wayland");
     }
+#endif
     QStringList said;
     for (const Message& message : held_) {
         said.append(message.text);

@@ -1,0 +1,286 @@
+"""The Windows build as a Windows user has it, under Wine on a virtual display.
+
+The installer puts the program into a fresh Wine prefix; the test then opens
+it from where it was installed, reads its window off the screen, plays a
+whole game with the mouse and the keys, reading the read-out back through
+the clipboard, closes it with its close button and uninstalls it. Windows'
+own view of the window (its client area, its close button) comes from a
+small Windows program of the tests', `probe`.
+"""
+
+import difflib
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import (BOX_COUNT, COLUMNS, ROWS, TITLE, _end_with_this_process,  # noqa: E402
+                     is_ink, start_xvfb, wait_until)
+
+SETUP = os.environ["VELMARIN_SETUP"]
+PROBE = os.environ["VELMARIN_PROBE"]
+WINE = os.environ["VELMARIN_WINE"]
+WINESERVER = os.environ["VELMARIN_WINESERVER"]
+TASK_LEAD = ("Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
+             "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке "
+             "справа, равнялась ")
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velmarin.velmarin"
+# Where the parts of the window sit in its client area, in pixels at 96 DPI.
+TASK_TEXT = (8, 0, 265, 73)
+READOUT = (184, 88, 89, 25)
+CELLS_LEFT, CELLS_TOP, PITCH, BOX_SIDE = 8, 72, 16, 17
+WAIT_SECONDS = 30
+
+
+class Windows:
+    """A private X display and a fresh Wine prefix on it."""
+
+    def __init__(self):
+        self.work = tempfile.mkdtemp(prefix="velmarin-wine-")
+        self.processes = []
+        self.server, display = start_xvfb(self.spawn)
+        self.environment = {
+            **os.environ, "DISPLAY": display, "HOME": self.work,
+            "WINEPREFIX": os.path.join(self.work, "prefix"), "WINEDEBUG": "-all",
+            # No .NET, no browser engine, no entries in the user's own menus.
+            "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=",
+        }
+        # A Wine server that waits a minute for the next program, rather than
+        # be started anew for each.
+        self.spawn([WINESERVER, "-p60"], env=self.environment, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.run([WINE, "wineboot", "--init"])
+        fonts = os.path.join(self.environment["WINEPREFIX"], "drive_c", "windows", "Fonts")
+        for font in glob.glob("/usr/share/wine/fonts/*"):
+            shutil.copy(font, fonts)
+        # Wine draws the windows' frames itself, as Windows does, with no
+        # window manager to draw them.
+        self.run([WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Decorated",
+                  "/d", "N", "/f"])
+        from Xlib import display as xdisplay
+        self.x = xdisplay.Display(display)
+
+    def spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, start_new_session=True,
+                                   preexec_fn=_end_with_this_process, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, check=True):
+        """Runs a program to its end; returns its status and output. Wine's
+        helper processes outlive it, so its output goes to files they may
+        keep open rather than to pipes, whose end they would hold off."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run(argv, env=self.environment, stdin=subprocess.DEVNULL,
+                                    stdout=out, stderr=err, timeout=WAIT_SECONDS).returncode
+            out.seek(0)
+            err.seek(0)
+            result = subprocess.CompletedProcess(argv, status, out.read(), err.read())
+        if check and status != 0:
+            raise AssertionError(f"{argv} ended with {status}: {result.stderr!r}")
+        return result
+
+    def drive_c(self, *parts):
+        return os.path.join(self.environment["WINEPREFIX"], "drive_c", *parts)
+
+    def user_folder(self, *parts):
+        return self.drive_c("users", os.environ.get("USER", "root"), *parts)
+
+    def close(self):
+        subprocess.run([WINESERVER, "-k"], env=self.environment, capture_output=True,
+                       check=False)
+        for process in self.processes:
+            if process.poll() is None:
+                process.terminate()
+                process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # --- the player's hands and eyes --------------------------------------
+
+    def click_at(self, x, y):
+        from Xlib import X
+        from Xlib.ext import xtest
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
+    def press(self, key, *modifiers):
+        from Xlib import X, XK
+        from Xlib.ext import xtest
+        codes = [self.x.keysym_to_keycode(XK.string_to_keysym(name)) for name in modifiers]
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(key))
+        for held in codes:
+            xtest.fake_input(self.x, X.KeyPress, held)
+        xtest.fake_input(self.x, X.KeyPress, code)
+        xtest.fake_input(self.x, X.KeyRelease, code)
+        for held in reversed(codes):
+            xtest.fake_input(self.x, X.KeyRelease, held)
+        self.x.sync()
+
+    def screenshot(self, left, top, width, height):
+        from PIL import Image
+        from Xlib import X
+        image = self.x.screen().root.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (width, height), image.data, "raw", "BGRX")
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                                env=self.environment, timeout=WAIT_SECONDS, check=False)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+
+class Installed(unittest.TestCase):
+    """One installation, one run of the program; the steps go in order."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.windows = Windows()
+        cls.addClassCleanup(cls.windows.close)
+        cls.folder = cls.windows.user_folder("AppData", "Local", "Programs", "Velmarin")
+        cls.program = None
+        cls.last_reading = None
+
+    def probe(self):
+        """Windows' own account of the window: its client area on the
+        screen and a point on its close button."""
+        result = self.windows.run([WINE, PROBE], check=False)
+        if result.returncode != 0:
+            return None
+        lines = dict(line.split(" ", 1) for line in result.stdout.decode().splitlines())
+        return {name: tuple(int(v) for v in value.split()) for name, value in lines.items()}
+
+    def origin(self):
+        return self.window["client"][:2]
+
+    def cell_centre(self, cell):
+        row, column = divmod(cell, COLUMNS)
+        left, top = self.origin()
+        return (left + CELLS_LEFT + PITCH * column + BOX_SIDE // 2,
+                top + CELLS_TOP + PITCH * row + BOX_SIDE // 2)
+
+    def readout_is_empty(self):
+        left, top = self.origin()
+        x, y, width, height = READOUT
+        # Inside the frame, where the digits go.
+        image = self.windows.screenshot(left + x + 3, top + y + 3, width - 6, height - 6)
+        return not any(is_ink(pixel) for pixel in image.getdata())
+
+    def reading(self):
+        """What the read-out shows, copied from it as a player copies it;
+        a reading is never the same as the one before it."""
+        left, top = self.origin()
+        x, y, width, height = READOUT
+        self.windows.click_at(left + x + width // 2, top + y + height // 2)
+        self.windows.press("a", "Control_L")
+        self.windows.press("c", "Control_L")
+        text = wait_until(lambda: (lambda t: t if t and t != self.last_reading else None)(
+            self.windows.clipboard()), "the read-out on the clipboard", WAIT_SECONDS)
+        type(self).last_reading = text
+        return text
+
+    def test_1_installs_for_the_user_alone(self):
+        result = self.windows.run([WINE, SETUP, "/S"])
+        self.assertEqual(result.returncode, 0)
+        for name in ("velmarin.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "qt.conf",
+                     "plugins/platforms/qwindows.dll", "translations/qtbase_ru.qm",
+                     "uninstall.exe"):
+            self.assertTrue(os.path.isfile(os.path.join(self.folder, name)), name)
+        menu = self.windows.user_folder("AppData", "Roaming", "Microsoft", "Windows",
+                                        "Start Menu", "Programs")
+        self.assertTrue(os.path.isfile(os.path.join(menu, TITLE + ".lnk")), os.listdir(menu))
+        exported = self.windows.drive_c("uninstall.reg")
+        self.windows.run([WINE, "reg", "export", UNINSTALL_KEY, "C:\\uninstall.reg", "/y"])
+        with open(exported, encoding="utf-16") as key:
+            entries = key.read()
+        for line in (f'"DisplayName"="{TITLE}"', '"DisplayVersion"="1.0.0"',
+                     '"QuietUninstallString"="\\"C:\\\\users\\\\'):
+            self.assertIn(line, entries)
+
+    def test_2_opens_its_window_with_the_task_in_russian(self):
+        program = os.path.join(self.folder, "velmarin.exe")
+        type(self).program = self.windows.spawn([WINE, program], env=self.windows.environment,
+                                                stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL)
+        # The probe finds the window by its title.
+        type(self).window = wait_until(self.probe, "the window titled " + TITLE, WAIT_SECONDS)
+        self.assertEqual(self.window["client"][2:], (281, 126))
+        self.assertTrue(self.readout_is_empty())
+
+        left, top = self.origin()
+        x, y, width, height = TASK_TEXT
+        shot = self.windows.screenshot(left + x, top + y, width, height)
+        # Read off the screen, as a person reads it: enlarged four times for
+        # the OCR engine, which wants letters larger than a dialog's.
+        from PIL import Image
+        shot = shot.convert("L").resize((width * 4, height * 4), Image.LANCZOS)
+        page = os.path.join(self.windows.work, "task.png")
+        shot.save(page)
+        ocr = subprocess.run(["tesseract", page, "-", "-l", "rus", "--psm", "6"],
+                             capture_output=True, check=True, timeout=WAIT_SECONDS)
+        text = " ".join(ocr.stdout.decode("utf-8").split())
+        self.assertTrue(text.endswith("."), text)
+        likeness = difflib.SequenceMatcher(None, text[:len(TASK_LEAD)], TASK_LEAD).ratio()
+        self.assertGreater(likeness, 0.9, f"the task text reads {text!r}")
+        # The target, its last ten characters before the full stop, is read
+        # exactly: the game below is played to it.
+        self.assertRegex(text, r" \d{10}\.$")
+        type(self).task_text = text
+
+    def test_3_space_and_tab_tick_boxes_in_index_order(self):
+        # The first box has the focus as the window opens; Tab goes on to
+        # the next box by index, and Shift+Tab from the read-out back to the
+        # last.
+        self.windows.press("space")
+        self.windows.press("Tab")
+        self.windows.press("space")
+        self.assertEqual(self.reading(), "3")
+        self.windows.press("Tab", "Shift_L")
+        self.windows.press("space")
+        self.assertEqual(self.reading(), str(3 + 2**32))
+
+    def test_4_a_whole_game_by_mouse(self):
+        # The boxes are clicked where they are on the screen, one by one:
+        # each click shows what its box is worth, by how much the sum grows
+        # or, for a box the keys ticked, falls.
+        values, ticked = {}, {}
+        total = int(self.last_reading)
+        for cell in range(ROWS * COLUMNS):
+            self.windows.click_at(*self.cell_centre(cell))
+            now = int(self.reading())
+            values[cell], ticked[cell] = abs(now - total), now > total
+            total = now
+        self.assertEqual(sorted(values.values()), [2**i for i in range(BOX_COUNT)])
+        for cell in values:
+            if not ticked[cell]:
+                self.windows.click_at(*self.cell_centre(cell))
+        self.assertEqual(self.reading(), str(2**BOX_COUNT - 1))
+
+        target = int(self.task_text[-11:-1])
+        for cell, value in values.items():
+            if not target & value:
+                self.windows.click_at(*self.cell_centre(cell))
+        self.assertEqual(self.reading(), str(target))
+
+    def test_5_the_close_button_ends_it(self):
+        self.windows.click_at(*self.window["close"])
+        self.assertEqual(self.program.wait(timeout=WAIT_SECONDS), 0)
+
+    def test_6_uninstalls_everything_it_installed(self):
+        self.windows.run([WINE, os.path.join(self.folder, "uninstall.exe"), "/S"])
+        # The uninstaller goes on from a copy of itself, and removes the
+        # folder as it ends.
+        wait_until(lambda: not os.path.exists(self.folder), "the program's folder to go",
+                   WAIT_SECONDS)
+        self.assertNotEqual(self.windows.run([WINE, "reg", "query", UNINSTALL_KEY],
+                                             check=False).returncode, 0)
+
+
+if __name__ == "__main__":
+    program = unittest.main(exit=False, verbosity=2, warnings=False)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
