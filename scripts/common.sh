@@ -46,9 +46,10 @@ packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
 # tools, the source of Qt and of GoogleTest, and the installer's maker.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-translations-l10n
     dpkg-dev xz-utils googletest nsis)
-# What runs it under Wine on a virtual display, reads its window and its text.
-wine_packages=(wine wine64 fonts-wine xvfb xauth python3 python3-xlib python3-pil tesseract-ocr
-    tesseract-ocr-rus xclip)
+# What runs it under Wine on a virtual display, reads its window and its
+# text; the fonts that the widget tests name.
+wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr
+    tesseract-ocr-rus xclip fonts-dejavu-core fonts-noto-core)
 lint_packages=(clang-format clang-tidy flake8 git)
 
 # Generates the given glibc locale, such as ru_RU.UTF-8, unless it is there.

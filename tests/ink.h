@@ -1,12 +1,12 @@
 // Ink and paper in what the window paints, and whether a line edit shows a
-// reading whole, judged from its pixels: a text too wide for it scrolls, and
-// its first digit is drawn further left than the same digit alone.
+// reading whole, judged from its pixels.
 #pragma once
 
 #include <QImage>
 #include <QLineEdit>
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 namespace velmarin {
 
@@ -17,29 +17,50 @@ inline bool IsPaper(QRgb pixel)
     return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 230;
 }
 
-// The first column with ink in the line edit's middle rows, inside a
-// margin for the frame, with the text shown; -1 if there is none.
-inline int FirstInk(QLineEdit& edit, const QString& text)
+// Which pixels of a line edit's picture are ink, column by column, from
+// `from` up to but not including `to`.
+inline std::vector<bool> InkColumns(const QImage& shot, int from, int to)
 {
-    edit.setText(text);
-    const QImage shot = edit.grab().toImage();
-    constexpr int frame = 3;
-    for (int x = frame; x < shot.width() - frame; ++x) {
-        for (int y = shot.height() / 4; y <= shot.height() * 3 / 4; ++y) {
-            if (IsInk(shot.pixel(x, y))) {
-                return x;
-            }
+    std::vector<bool> ink;
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            ink.push_back(IsInk(shot.pixel(x, y)));
         }
     }
-    return -1;
+    return ink;
 }
 
-// Whether ten of each digit show from where that digit does alone.
+// Whether the line edit shows a text whole: a copy of it, wide enough for
+// any reading, draws the text with no ink beyond the edit's own width, and
+// the same ink within it. A text too wide is scrolled, or cut off at the
+// right; either way the two differ, whatever the font's advances.
+inline bool ShowsWhole(QLineEdit& edit, const QString& text)
+{
+    constexpr int frame = 3;
+    edit.setText(text);
+    const QImage shot = edit.grab().toImage();
+    QLineEdit wide;
+    wide.setStyle(edit.style());
+    wide.setPalette(edit.palette());
+    wide.setFont(edit.font());
+    wide.setReadOnly(edit.isReadOnly());
+    wide.setFrame(edit.hasFrame());
+    wide.setTextMargins(edit.textMargins());
+    wide.setAlignment(edit.alignment());
+    wide.resize(edit.width() * 4, edit.height());
+    wide.setText(text);
+    const QImage whole = wide.grab().toImage();
+    const int right = edit.width() - frame;
+    return InkColumns(whole, 0, right) == InkColumns(shot, 0, right) &&
+           std::ranges::none_of(InkColumns(whole, right, wide.width() - frame),
+                                [](bool ink) { return ink; });
+}
+
+// Whether ten of each digit show whole.
 inline bool TenDigitsShowWhole(QLineEdit& edit)
 {
     for (char digit = '0'; digit <= '9'; ++digit) {
-        const QString one(QLatin1Char{digit});
-        if (FirstInk(edit, one.repeated(10)) != FirstInk(edit, one)) {
+        if (!ShowsWhole(edit, QString(10, QLatin1Char(digit)))) {
             return false;
         }
     }

@@ -113,6 +113,11 @@ TEST_F(PuzzleWindow, ReadoutUsesItsOwnFont)
     asked.setStyleHint(QFont::SansSerif);
     asked.setPointSizeF(9.75);
     EXPECT_EQ(QFontInfo(font).family(), QFontInfo(asked).family());
+    // Windows has it (Qt's offscreen platform sees only the fonts that the
+    // program brings).
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
+    }
     // Its size is the widest reading's to decide, below.
     EXPECT_EQ(font.weight(), QFont::Normal);
     EXPECT_FALSE(font.italic());

@@ -4,7 +4,10 @@
 // rather than in a fallback folder left in /tmp.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +19,15 @@ int main(int argc, char* argv[])
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     QApplication app(argc, argv);
+#ifdef VELMARIN_TEST_FONTS
+    // A system without the fonts the tests name has them from these files.
+    for (const QString& file : QStringLiteral(VELMARIN_TEST_FONTS).split(u'|')) {
+        if (QFontDatabase::addApplicationFont(file) < 0) {
+            std::fprintf(stderr, "cannot load the font %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -71,12 +71,13 @@ class Windows:
         self.processes.append(process)
         return process
 
-    def run(self, argv, check=True):
+    def run(self, argv, env=None, check=True):
         """Runs a program to its end; returns its status and output. Wine's
         helper processes outlive it, so its output goes to files they may
         keep open rather than to pipes, whose end they would hold off."""
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            status = subprocess.run(argv, env=self.environment, stdin=subprocess.DEVNULL,
+            status = subprocess.run(argv, env={**self.environment, **(env or {})},
+                                    stdin=subprocess.DEVNULL,
                                     stdout=out, stderr=err, timeout=WAIT_SECONDS).returncode
             out.seek(0)
             err.seek(0)
@@ -271,7 +272,18 @@ class Installed(unittest.TestCase):
         self.windows.click_at(*self.window["close"])
         self.assertEqual(self.program.wait(timeout=WAIT_SECONDS), 0)
 
-    def test_6_uninstalls_everything_it_installed(self):
+    def test_6_the_readout_has_the_windows_font(self):
+        # The widget test, on Windows' own platform rather than offscreen,
+        # where the fonts are the system's.
+        result = self.windows.run(
+            [WINE, os.environ["VELMARIN_WIDGET_TEST"], "--gtest_filter=*ReadoutUsesItsOwnFont"],
+            env={"QT_QPA_PLATFORM": "windows", "WINEPATH": os.environ["VELMARIN_WINEPATH"]},
+            check=False)
+        said = result.stdout.decode("utf-8", "replace")
+        self.assertEqual(result.returncode, 0, said)
+        self.assertIn("[  PASSED  ] 1 test.", said)
+
+    def test_7_uninstalls_everything_it_installed(self):
         self.windows.run([WINE, os.path.join(self.folder, "uninstall.exe"), "/S"])
         # The uninstaller goes on from a copy of itself, and removes the
         # folder as it ends.
