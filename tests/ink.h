@@ -17,42 +17,37 @@ inline bool IsPaper(QRgb pixel)
     return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 230;
 }
 
+// A margin that a line edit's frame may take on each side.
+constexpr int LineEditFrame = 3;
+
 // Which pixels of a line edit's picture are ink, column by column, from
-// `from` up to but not including `to`.
+// `from` up to but not including `to`, inside the frame's rows.
 inline std::vector<bool> InkColumns(const QImage& shot, int from, int to)
 {
     std::vector<bool> ink;
     for (int x = from; x < to; ++x) {
-        for (int y = 0; y < shot.height(); ++y) {
+        for (int y = LineEditFrame; y < shot.height() - LineEditFrame; ++y) {
             ink.push_back(IsInk(shot.pixel(x, y)));
         }
     }
     return ink;
 }
 
-// Whether the line edit shows a text whole: a copy of it, wide enough for
-// any reading, draws the text with no ink beyond the edit's own width, and
-// the same ink within it. A text too wide is scrolled, or cut off at the
-// right; either way the two differ, whatever the font's advances.
+// Whether the line edit shows a text whole: widened for any reading, it
+// draws the text with no ink beyond its own width, and the same ink within
+// it. A text too wide is scrolled, or cut off at the right; either way the
+// two differ, whatever the font's advances.
 inline bool ShowsWhole(QLineEdit& edit, const QString& text)
 {
-    constexpr int frame = 3;
     edit.setText(text);
     const QImage shot = edit.grab().toImage();
-    QLineEdit wide;
-    wide.setStyle(edit.style());
-    wide.setPalette(edit.palette());
-    wide.setFont(edit.font());
-    wide.setReadOnly(edit.isReadOnly());
-    wide.setFrame(edit.hasFrame());
-    wide.setTextMargins(edit.textMargins());
-    wide.setAlignment(edit.alignment());
-    wide.resize(edit.width() * 4, edit.height());
-    wide.setText(text);
-    const QImage whole = wide.grab().toImage();
-    const int right = edit.width() - frame;
+    const QSize size = edit.size();
+    edit.resize(size.width() * 4, size.height());
+    const QImage whole = edit.grab().toImage();
+    edit.resize(size);
+    const int right = shot.width() - LineEditFrame;
     return InkColumns(whole, 0, right) == InkColumns(shot, 0, right) &&
-           std::ranges::none_of(InkColumns(whole, right, wide.width() - frame),
+           std::ranges::none_of(InkColumns(whole, right, whole.width() - LineEditFrame),
                                 [](bool ink) { return ink; });
 }
 
