@@ -274,10 +274,12 @@ class Installed(unittest.TestCase):
     def test_6_the_readout_has_the_windows_font(self):
         # The widget test, on Windows' own platform rather than offscreen,
         # where the fonts are the system's.
+        # (Wine hands a Windows program no QT_ variable: the platform is
+        # given on the command line.)
         result = self.windows.run(
-            [WINE, os.environ["VELMARIN_WIDGET_TEST"], "--gtest_filter=*ReadoutUsesItsOwnFont"],
-            env={"QT_QPA_PLATFORM": "windows", "WINEPATH": os.environ["VELMARIN_WINEPATH"]},
-            check=False)
+            [WINE, os.environ["VELMARIN_WIDGET_TEST"], "-platform", "windows",
+             "--gtest_filter=*ReadoutUsesItsOwnFont"],
+            env={"WINEPATH": os.environ["VELMARIN_WINEPATH"]}, check=False)
         said = result.stdout.decode("utf-8", "replace")
         self.assertEqual(result.returncode, 0, said)
         self.assertIn("[  PASSED  ] 1 test.", said)
