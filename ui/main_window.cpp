@@ -6,15 +6,13 @@
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QTimerEvent>
+#include <QTimer>
 #include <mutex>
 
 #include "announcement.h"
@@ -182,20 +180,11 @@ void Form1::OnFormLoad() { FillBoxValues(values_); }
 void Form1::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (!finishedAfterFirstFrame_ && !afterFirstFrame_.isActive()) {
-        afterFirstFrame_.start(0, this);  // fires once this frame is on the screen
+    if (!paintedOnce_) {
+        paintedOnce_ = true;
+        // Runs once the event loop is free again after the first frame.
+        QTimer::singleShot(0, this, &Form1::FinishAfterFirstFrame);
     }
-}
-
-void Form1::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != afterFirstFrame_.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    afterFirstFrame_.stop();
-    finishedAfterFirstFrame_ = true;
-    FinishAfterFirstFrame();
 }
 
 // What the first frame does not show: the icon, which the window manager

@@ -2,7 +2,6 @@
 // and the read-out that shows the sum of the ticked ones.
 #pragma once
 
-#include <QBasicTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -26,7 +25,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void OnFormLoad();
@@ -38,8 +36,7 @@ private:
     QLabel* Label1 = nullptr;
     Readout* Text1 = nullptr;
     std::unique_ptr<Announcement> sumAnnouncement_;
-    QBasicTimer afterFirstFrame_;
-    bool finishedAfterFirstFrame_ = false;
+    bool paintedOnce_ = false;
     std::array<QCheckBox*, BoxCount> Check1{};
     BoxValueTable values_;
 };
