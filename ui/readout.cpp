@@ -5,9 +5,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
-#include <QTextBoundaryFinder>
 #include <algorithm>
-#include <optional>
 
 #include "font_fit.h"
 
@@ -57,10 +55,10 @@ public:
         return Edit()->text().mid(start, std::max(0, Bounded(endOffset) - start));
     }
 
-    // The read-out's items of text, one line of digits: a character, a
-    // word or sentence as Qt's text boundaries find them, or the whole
-    // line. An offset at the end of the text stands for the item before it,
-    // as the caret there does; -1 stands for the end and -2 for the caret.
+    // The read-out's items of text: a character, or anything larger, since
+    // a reading is one run of digits, the whole line. An offset at the end
+    // of the text stands for the item before it, as the caret there does;
+    // -1 stands for the end and -2 for the caret.
     [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
                                        int* startOffset, int* endOffset) const override
     {
@@ -78,23 +76,7 @@ public:
         }
         *startOffset = 0;
         *endOffset = length;
-        const auto finderType = boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                : boundary == QAccessible::SentenceBoundary
-                                    ? QTextBoundaryFinder::Sentence
-                                    : std::optional<QTextBoundaryFinder::BoundaryType>{};
-        if (finderType && length > 0) {
-            // No loops: one step back and one step on from the offset.
-            QTextBoundaryFinder finder(*finderType, shown);
-            finder.setPosition(std::min(offset, length - 1));
-            // Positions lie within the text, whose length is an int.
-            const auto before = static_cast<int>(
-                finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary());
-            finder.setPosition(std::min(offset, length - 1));
-            const auto after = static_cast<int>(finder.toNextBoundary());
-            *startOffset = before < 0 ? 0 : before;
-            *endOffset = after < 0 ? length : after;
-        }
-        return shown.mid(*startOffset, *endOffset - *startOffset);
+        return shown;
     }
     [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
                                            int* startOffset, int* endOffset) const override
