@@ -1,9 +1,7 @@
 # A Debian package from the tree: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME velmarin)
 set(CPACK_PACKAGE_VENDOR "The Velmarin developers")
-# The project has no web site or mail domain of its own; the address is in a
-# domain reserved for examples, so that it reaches nobody by mistake.
-set(CPACK_PACKAGE_CONTACT "The Velmarin developers <developers@example.org>")
+set(CPACK_PACKAGE_CONTACT ${VELMARIN_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle of 33 check boxes with hidden values")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -29,31 +27,8 @@ ones that add up to the number at the end of the task.")
 
 # Debian wants the licence as the package's copyright file and a changelog.
 set(changelog ${PROJECT_BINARY_DIR}/changelog)
-# Debian dates a changelog entry as mail does, with the weekday and month by
-# name; the weekday is reckoned from the release date (Sakamoto's method).
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" release_date "${VELMARIN_RELEASE_DATE}")
-math(EXPR year "${CMAKE_MATCH_1}")
-math(EXPR month "${CMAKE_MATCH_2}")
-math(EXPR day "${CMAKE_MATCH_3}")
-set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
-math(EXPR month_index "${month} - 1")
-list(GET month_offsets ${month_index} month_offset)
-list(GET month_names ${month_index} month_name)
-set(y ${year})
-if(month LESS 3)
-    math(EXPR y "${year} - 1")
-endif()
-math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${month_offset} + ${day}) % 7")
-list(GET weekday_names ${weekday} weekday_name)
-set(changelog_date "${weekday_name}, ${day} ${month_name} ${year} 12:00:00 +0000")
-file(WRITE ${changelog} "velmarin (${PROJECT_VERSION}) unstable; urgency=low
-
-  * Release ${PROJECT_VERSION}.
-
- -- ${CPACK_PACKAGE_CONTACT}  ${changelog_date}
-")
+string(STRIP "${VELMARIN_DEBIAN_CHANGELOG}" entries)
+file(WRITE ${changelog} "${entries}\n")
 execute_process(COMMAND gzip -9nf ${changelog})
 install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
