@@ -1,5 +1,8 @@
 # Shared by the scripts in this folder: installing what they need and
 # building the program. Meant to be sourced, not run.
+# shellcheck shell=bash
+# The lists of packages are for the scripts that source this.
+# shellcheck disable=SC2034
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMARIN_BUILD_DIR:-$repo_root/build}
@@ -50,7 +53,7 @@ windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
 # text; the fonts that the widget tests name.
 wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr
     tesseract-ocr-rus xclip fonts-dejavu-core fonts-noto-core)
-lint_packages=(clang-format clang-tidy flake8 git)
+lint_packages=(clang-format clang-tidy flake8 shellcheck git)
 
 # Generates the given glibc locale, such as ru_RU.UTF-8, unless it is there.
 need_locale() {
@@ -67,6 +70,7 @@ need_locale() {
 # Configures the build folder with any extra CMake arguments in
 # extra_cmake_args, then builds the given targets, or everything.
 extra_cmake_args=()
+# shellcheck disable=SC2120  # with no targets it builds everything
 configure_and_build() {
     cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${extra_cmake_args[@]}" >/dev/null

@@ -9,7 +9,10 @@ trap 'rm -rf "$work"' EXIT
 
 (cd "$build_dir" && cpack -G DEB -B "$work/out" >/dev/null)
 packages=("$work"/out/*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "no single .deb made"; exit 1; }
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+    echo "no single .deb made"
+    exit 1
+fi
 deb=${packages[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
