@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The toolkit's own texts, such as the read-out's context menu, in the
 // window's language.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // A click's whole path inside the program: a mouse press and release on a
 // box, through Qt's event delivery and the click handler, until the read-out
 // holds the new text. Runs on Qt's offscreen platform.

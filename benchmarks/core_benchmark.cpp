@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The core's whole share of a click: summing the boxes and formatting the
 // read-out.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The toolkit's floor: the fastest window comparable to the puzzle's, a
 // fixed-size top-level widget with the same title and size and one
 // word-wrapped label child holding the same task text. The start-up

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """Start-up time, instructions and memory of the puzzle against the toolkit's floor.
 
 Starts a private Xvfb, then runs the puzzle and the floor (the fastest

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # Reads CHANGELOG.md, the one account of the releases, for the software
 # centres' metadata, the manual page and the Debian package:
 #   VELMARIN_RELEASE_DATE      the newest release's date, YYYY-MM-DD

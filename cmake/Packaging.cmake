@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # A Debian package from the tree: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME velmarin)
 set(CPACK_PACKAGE_VENDOR "The Velmarin developers")

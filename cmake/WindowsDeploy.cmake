@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # The folder the program runs from on Windows, as `cmake --install` lays it
 # out: the program, Qt's libraries, the plugins it loads and Qt's Russian
 # texts, the MinGW runtime, and a qt.conf that has Qt look for them there.

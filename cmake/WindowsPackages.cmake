@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # Run by the windows-packages target: installs the program's folder into
 # BUILD/NAME, strips it, and makes BUILD/NAME.zip of it and the installer
 # BUILD/velmarin-VERSION-setup.exe.

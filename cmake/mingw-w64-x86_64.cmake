@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64, in its POSIX
 # threads flavour, which has the std::thread and std::mutex that Qt needs.
 set(CMAKE_SYSTEM_NAME Windows)

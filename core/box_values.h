@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The puzzle's arithmetic: what each box is worth, the sum over the ticked
 // boxes and the text the read-out shows for a sum. Nothing here knows about
 // windows or any GUI toolkit.

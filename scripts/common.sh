@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # Shared by the scripts in this folder: installing what they need and
 # building the program. Meant to be sourced, not run.
 # shellcheck shell=bash

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The window as it shows on one desktop: whatever widget style, default font
 // and font DPI the environment gives it (ctest runs this under a table of
 // them), the task text, every box and every reading are drawn whole. Each

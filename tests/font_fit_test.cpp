@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Fitting text to fixed rectangles, on bare widgets: each font, size and
 // rectangle gets the largest size that fits by Qt's own measure, whatever
 // the font is given in and whichever font draws the letters.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // A font's size as a desktop gives it, in points or in pixels, and the next
 // size up that the window's fit would try.
 #pragma once

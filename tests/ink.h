@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Ink and paper in what the window paints, and whether a line edit shows a
 // reading whole, judged from its pixels.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # When the window cannot open, the program says why in one line and exits
 # with status 1, with no abort and no core dump. With no display it can
 # reach it says so plainly, with no advice to reinstall; any other failure

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // A test fixture holding one open puzzle window, and ways to its parts.
 #pragma once
 

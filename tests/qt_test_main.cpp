@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Runs GoogleTest inside a QApplication. Widget tests need no display: they
 // use Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise. Qt
 // keeps its runtime files in a folder of the test's own, gone when it ends,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Tells screen readers of a change that happens away from the focus: the
 // read-out's new sum after a box is ticked, while the focus stays on the
 // box. Screen readers speak a notification when it is shown, so each

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The grid's boxes sit one pitch apart, a pitch of 16 pixels at 96 DPI. Some
 // widget styles draw a check box's indicator larger than that (Adwaita's is
 // 22 pixels), and the neighbouring boxes would cut it off. The boxes, and

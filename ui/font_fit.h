@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Fitting text into the window's fixed rectangles. The window's sizes are
 // fixed, but desktops differ in their fonts, font DPI and widget styles, so
 // where a text would not fit at its given font it gets the largest smaller

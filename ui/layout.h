@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Where every control of the main window sits. Positions are kept in twips
 // (1/1440 inch), the unit the window was designed in, and turned into Qt's
 // logical pixels in one place, ToPixels, at the screen's logical DPI.

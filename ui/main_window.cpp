@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 #include "main_window.h"
 
 #include <QAccessible>
@@ -12,7 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QTimer>
+#include <QTimerEvent>
 #include <mutex>
 
 #include "announcement.h"
@@ -180,11 +182,22 @@ void Form1::OnFormLoad() { FillBoxValues(values_); }
 void Form1::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (!paintedOnce_) {
-        paintedOnce_ = true;
-        // Runs once the event loop is free again after the first frame.
-        QTimer::singleShot(0, this, &Form1::FinishAfterFirstFrame);
+    if (!finishedAfterFirstFrame_ && !afterFirstFrame_.isActive()) {
+        // A zero timer fires once the event loop is back from drawing and
+        // flushing this frame.
+        afterFirstFrame_.start(0, this);
     }
+}
+
+void Form1::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != afterFirstFrame_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    afterFirstFrame_.stop();
+    finishedAfterFirstFrame_ = true;
+    FinishAfterFirstFrame();
 }
 
 // What the first frame does not show: the icon, which the window manager

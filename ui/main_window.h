@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The puzzle's one window: the task text, the grid of 33 caption-less boxes
 // and the read-out that shows the sum of the ticked ones.
 #pragma once
 
+#include <QBasicTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -25,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void OnFormLoad();
@@ -36,7 +40,8 @@ private:
     QLabel* Label1 = nullptr;
     Readout* Text1 = nullptr;
     std::unique_ptr<Announcement> sumAnnouncement_;
-    bool paintedOnce_ = false;
+    QBasicTimer afterFirstFrame_;
+    bool finishedAfterFirstFrame_ = false;
     std::array<QCheckBox*, BoxCount> Check1{};
     BoxValueTable values_;
 };

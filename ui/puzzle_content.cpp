@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 #include "puzzle_content.h"
 
 namespace velmarin {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The puzzle itself: the number the player has to reach and where each box
 // sits in the grid. Changing either makes a different puzzle; nothing else
 // in the program depends on their particular values.

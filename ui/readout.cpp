@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 #include "readout.h"
 
 #include <QAccessible>
@@ -62,7 +64,7 @@ public:
     [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
                                        int* startOffset, int* endOffset) const override
     {
-        const QString shown = Edit()->text();
+        QString shown = Edit()->text();
         const int length = characterCount();
         offset = offset == -1 ? length : offset == -2 ? cursorPosition() : offset;
         *startOffset = *endOffset = -1;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // The read-out: a read-only line that shows the sum of the ticked boxes.
 // Only the program writes it. Players may select and copy its text, and
 // screen readers read it, but nothing outside the program can change it.

@@ -1,3 +1,5 @@
+; SPDX-FileCopyrightText: 2026 The Velmarin developers
+; SPDX-License-Identifier: MIT
 ; The Windows installer: for the current user alone, with no administrator
 ; rights; a Start-menu entry, and an uninstaller listed among the installed
 ; programs. Made by makensis with these defined on its command line:

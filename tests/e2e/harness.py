@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """Drives the real puzzle window from outside, as a player and a screen reader do.
 
 A `Desktop` is a private X server (Xvfb) with its own D-Bus session and

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """The window as assistive tools drive it: voice control, switch access and a
 screen reader's "activate" act on the accessible tree itself, not through
 keys. Whatever ticks a box, the read-out shows the sum of the ticked boxes;

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """The window on one desktop set up by the environment (a widget style, a
 font DPI with Qt's scaling on or off, a default font), judged from the
 pixels on the real X display: the task text, every reading and every box

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """What any client of the user's desktop may send the program: calls on the
 accessibility bus with every offset, range and boundary, dead keys and
 compose sequences typed into the read-out, and scale factors Qt cannot draw

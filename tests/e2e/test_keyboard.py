@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """The keyboard alone: Tab order, the space bar and typing into the read-out."""
 
 import harness

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """The toolkit's own texts in the real window are Russian, whatever the
 user's locale: the read-out's context menu, opened with the right button."""
 

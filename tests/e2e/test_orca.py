@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """Wins a whole game by ear with the real Orca screen reader, and checks
 everything Orca says after every key: the title and task once as the window
 opens, each box's place and state as Tab reaches it, the new sum after each

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """What a player sees and does in the real window, at one scale factor."""
 
 import random

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a desktop reads
 # from it: the menu entry, the software-centre metadata, the icon and the
 # manual page.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the build folder, has lintian check it,
 # unpacks it and opens the unpacked program on a virtual display.
 #   check_package.sh BUILD_DIR SCREENSHOT_SCRIPT

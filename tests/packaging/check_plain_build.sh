@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # A plain build, as distributions make it, with no tests: it needs only Qt
 # and a compiler, and looks for neither GoogleTest nor Google Benchmark.
 #   check_plain_build.sh SOURCE_DIR

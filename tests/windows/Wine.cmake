@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 # The tests built for Windows run under Wine, in a Wine prefix of the
 # build's own, with Qt's libraries and the MinGW runtime on Wine's path.
 find_program(VELMARIN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)

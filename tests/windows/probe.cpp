@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
 // Tells the tests that drive the puzzle under Wine what Windows itself knows
 // of its window, which X does not: found by its title, the window's client
 // area on the screen, and a point on its close button, one line each:

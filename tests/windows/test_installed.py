@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
 """The Windows build as a Windows user has it, under Wine on a virtual display.
 
 The installer puts the program into a fresh Wine prefix; the test then opens
