@@ -6,14 +6,17 @@
 # The target windows-packages makes the zip and the installer of it.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/platforms)
+# The plugins, from where Qt installs them: not every Qt makes them targets
+# of its CMake package.
+set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+install(FILES ${qt_plugins}/platforms/qwindows.dll DESTINATION plugins/platforms)
 # The style that draws the controls as Windows does; Qt 6.7 renamed it.
-foreach(style Qt6::QModernWindowsStylePlugin Qt6::QWindowsVistaStylePlugin)
-    if(TARGET ${style})
-        install(FILES $<TARGET_FILE:${style}> DESTINATION plugins/styles)
-        break()
-    endif()
-endforeach()
+file(GLOB windows_style ${qt_plugins}/styles/qmodernwindowsstyle.dll
+    ${qt_plugins}/styles/qwindowsvistastyle.dll)
+if(NOT windows_style)
+    message(FATAL_ERROR "Qt in ${QT6_INSTALL_PREFIX} has no Windows style")
+endif()
+install(FILES ${windows_style} DESTINATION plugins/styles)
 install(FILES ${PROJECT_SOURCE_DIR}/data/windows/qt.conf ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION .)
 
