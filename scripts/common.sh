@@ -69,13 +69,14 @@ need_locale() {
     "${as_root[@]}" locale-gen >/dev/null
 }
 
-# Configures the build folder with any extra CMake arguments in
-# extra_cmake_args, then builds the given targets, or everything.
+# Configures the build folder with a preset of CMakePresets.json (preset,
+# by default developer) and any extra CMake arguments in extra_cmake_args,
+# then builds the given targets, or everything.
+preset=developer
 extra_cmake_args=()
 # shellcheck disable=SC2120  # with no targets it builds everything
 configure_and_build() {
-    cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${extra_cmake_args[@]}" >/dev/null
+    (cd "$repo_root" && cmake --preset "$preset" -B "$build_dir" "${extra_cmake_args[@]}") >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -1,0 +1,98 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
+# What each group of tests needs beyond Qt, GoogleTest and a compiler: a
+# group is added only where all of it is found, and the configure step's
+# summary says which groups are on and, for those off, what they lack.
+# With -DVELMARIN_REQUIRE_EVERY_TEST=ON, as scripts/test configures, a group
+# left out fails the configure step instead.
+include(FeatureSummary)
+option(VELMARIN_REQUIRE_EVERY_TEST "Fail unless every group of tests can run" OFF)
+
+set(VELMARIN_PYTHON /usr/bin/python3 CACHE FILEPATH
+    "Python with the AT-SPI and Xlib bindings (Debian's own has them)")
+set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+
+# Sets NAME to whether a program is on the PATH (or in the folders given).
+function(velmarin_find_program name program)
+    find_program(VELMARIN_${name}_PROGRAM ${program} PATHS ${ARGN})
+    set(${name} "${VELMARIN_${name}_PROGRAM}" PARENT_SCOPE)
+    if(NOT VELMARIN_${name}_PROGRAM)
+        set(${name} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Sets NAME to whether any file matches the patterns.
+function(velmarin_find_file name)
+    file(GLOB found ${ARGN})
+    set(${name} "${found}" PARENT_SCOPE)
+endfunction()
+
+velmarin_find_program(xvfb Xvfb)
+velmarin_find_program(dbus-daemon dbus-daemon)
+velmarin_find_program(at-spi-bus-launcher at-spi-bus-launcher
+    /usr/libexec /usr/lib/at-spi2-core)
+velmarin_find_program(weston weston)
+velmarin_find_program(orca orca)
+velmarin_find_program(speech-dispatcher speech-dispatcher)
+velmarin_find_program(desktop-file-validate desktop-file-validate)
+velmarin_find_program(appstreamcli appstreamcli)
+velmarin_find_program(man man)
+velmarin_find_program(lintian lintian)
+velmarin_find_program(dpkg-shlibdeps dpkg-shlibdeps)
+velmarin_find_file(qt-wayland ${qt_plugins}/platforms/libqwayland-generic.so)
+velmarin_find_file(adwaita-style ${qt_plugins}/styles/adwaita*.so)
+velmarin_find_file(qt6ct ${qt_plugins}/platformthemes/libqt6ct.so)
+velmarin_find_file(espeak-ng /usr/lib/speech-dispatcher-modules/sd_espeak-ng
+    /usr/lib/*/speech-dispatcher-modules/sd_espeak-ng)
+velmarin_find_file(dejavu-sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+velmarin_find_file(noto-sans /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf)
+
+set(python-bindings "")
+if(EXISTS ${VELMARIN_PYTHON})
+    execute_process(COMMAND ${VELMARIN_PYTHON} -c "import pyatspi, Xlib"
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(status EQUAL 0)
+        set(python-bindings ON)
+    endif()
+endif()
+set(russian-locale "")
+execute_process(COMMAND locale -a OUTPUT_VARIABLE locales ERROR_QUIET)
+if(locales MATCHES "ru_RU\\.utf8")
+    set(russian-locale ON)
+endif()
+
+# velmarin_test_group(GROUP "what it tests" NEED...): sets VELMARIN_TESTS_GROUP.
+function(velmarin_test_group group description)
+    set(missing)
+    foreach(need IN LISTS ARGN)
+        if(NOT ${need})
+            list(APPEND missing ${need})
+        endif()
+    endforeach()
+    if(missing)
+        list(JOIN missing ", " lacking)
+        set(description "${description}; off, for want of ${lacking}")
+        if(VELMARIN_REQUIRE_EVERY_TEST)
+            message(SEND_ERROR "The ${group} tests lack ${lacking}")
+        endif()
+        set(group_on OFF)
+    else()
+        set(group_on ON)
+    endif()
+    set(VELMARIN_TESTS_${group} ${group_on} PARENT_SCOPE)
+    add_feature_info("${group} tests" group_on "${description}")
+endfunction()
+
+velmarin_test_group(desktop "the window under other styles, fonts and font DPIs"
+    dejavu-sans noto-sans adwaita-style qt6ct)
+velmarin_test_group(e2e "the real window driven from outside and read through AT-SPI"
+    xvfb dbus-daemon at-spi-bus-launcher python-bindings russian-locale)
+velmarin_test_group(wayland "the window on a Wayland compositor" xvfb dbus-daemon
+    at-spi-bus-launcher python-bindings weston qt-wayland)
+velmarin_test_group(orca "a whole game with the Orca screen reader" xvfb dbus-daemon
+    at-spi-bus-launcher python-bindings russian-locale orca speech-dispatcher espeak-ng)
+velmarin_test_group(install "the installed menu entry, metadata and manual page"
+    desktop-file-validate appstreamcli man)
+velmarin_test_group(package "the Debian package, checked by lintian and opened" lintian
+    dpkg-shlibdeps xvfb dbus-daemon at-spi-bus-launcher python-bindings)
+velmarin_test_group(app "what the program says when it cannot open its window" xvfb)
