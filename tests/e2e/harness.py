@@ -145,9 +145,6 @@ class Desktop:
     def spawn(self, argv, env=None, **kwargs):
         """Starts a process on the desktop, with the desktop's environment and
         the variables in env, that ends with the desktop."""
-        return self._spawn(argv, env, **kwargs)
-
-    def _spawn(self, argv, env=None, **kwargs):
         settings = {**os.environ, **self.environment, **(env or {})}
         settings = {name: value for name, value in settings.items() if value is not None}
         # Every child leads its own process group, so that closing the
@@ -158,15 +155,15 @@ class Desktop:
         return process
 
     def _start(self):
-        _, self.display = start_xvfb(self._spawn)
+        _, self.display = start_xvfb(self.spawn)
 
         # The session bus starts the accessibility bus, which keeps its socket
         # in XDG_RUNTIME_DIR: each desktop needs its own, or parallel tests
         # would meet on one bus.
         self.environment.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._work,
                                 WAYLAND_DISPLAY=None)
-        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         address = bus.stdout.readline().strip()
         bus.stdout.close()
         if not address:
@@ -204,62 +201,24 @@ class Desktop:
         self._added_keys[keysym] = spare
         return spare
 
-    def registered_events(self):
-        """The kinds of event that clients of the accessibility bus, screen
-        readers above all, have asked its registry for, such as
-        "Window:Activate:"."""
-        from gi.repository import Gio, GLib
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                     "GetAddress", None, GLib.VariantType("(s)"),
-                                     Gio.DBusCallFlags.NONE, -1, None).unpack()
-        bus = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-        try:
-            events, = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                                    "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
-                                    GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, -1,
-                                    None).unpack()
-        finally:
-            bus.close_sync(None)
-        return {event for _, event in events}
-
-    def launch(self, scale=SCALE, stderr=None, **settings):
-        """Starts the program on the X display at a scale and waits until it
-        can be played. Settings given, such as QT_SCALE_FACTOR itself, go to
-        its environment as they are."""
-        settings = {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": str(scale), **settings}
-        puzzle = self._launch(settings, scale, stderr)
-        puzzle.wait_until_active()
+    def launch(self, scale=SCALE, stderr=None, active=True, **settings):
+        """Starts the program on the X display at a scale and, unless told
+        otherwise, waits until it can be played. Settings given, such as
+        QT_SCALE_FACTOR itself or another platform, go to its environment as
+        they are."""
+        settings = {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": str(scale),
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", **settings}
+        process = self.spawn([PROGRAM], settings, stdout=subprocess.DEVNULL,
+                             stderr=stderr or self._program_log())
+        puzzle = Puzzle(self, process, scale * font_dpi_zoom())
+        if active:
+            puzzle.wait_until_active()
         return puzzle
-
-    def launch_on_wayland(self):
-        """Starts weston with no screen, then the program on it, with no X display."""
-        socket = "wayland-velmarin"
-        weston_log = os.path.join(self._work, "weston.log")
-        with open(weston_log, "wb") as log:
-            self._spawn(["weston", "--backend=headless-backend.so", f"--socket={socket}",
-                         "--idle-time=0", "--shell=kiosk-shell.so"],
-                        stdout=subprocess.DEVNULL, stderr=log)
-        try:
-            wait_until(lambda: os.path.exists(os.path.join(self._work, socket)), "weston's socket")
-        except AssertionError:
-            with open(weston_log, encoding="utf-8", errors="replace") as log:
-                raise AssertionError(f"weston did not start:\n{log.read()}") from None
-        return self._launch(dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket, DISPLAY=""),
-                            1.0)
 
     def _program_log(self):
         if self._log is None:
             self._log = open(os.path.join(self._work, "program.log"), "ab")
         return self._log
-
-    def _launch(self, settings, scale, stderr=None):
-        env = dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
-        process = self._spawn([PROGRAM], env, stdout=subprocess.DEVNULL,
-                              stderr=stderr or self._program_log())
-        return Puzzle(self, process, scale * font_dpi_zoom())
 
     def close(self):
         if self.x is not None:

@@ -50,6 +50,28 @@ EVENTS_HEARD = {"Window:Activate:", "Object:StateChanged:Focused", "Object:State
                 "Object:TextSelectionChanged:"}
 
 
+def registered_events():
+    """The kinds of event that clients of the accessibility bus, screen
+    readers above all, have asked its registry for, such as
+    "Window:Activate:"."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                 "GetAddress", None, GLib.VariantType("(s)"),
+                                 Gio.DBusCallFlags.NONE, -1, None).unpack()
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        events, = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                                GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, -1,
+                                None).unpack()
+    finally:
+        bus.close_sync(None)
+    return {event for _, event in events}
+
+
 def other_orcas():
     """Orcas already running as this user, anywhere this user can see: Orca
     itself refuses to start beside any of them."""
@@ -114,7 +136,7 @@ class Orca:
                 if other_orcas():  # one started beside this test, after its check
                     raise unittest.SkipTest(f"another Orca started as this test began: {said}")
                 raise AssertionError(f"Orca ended with status {self._process.returncode}: {said}")
-            return EVENTS_HEARD <= desktop.registered_events()
+            return EVENTS_HEARD <= registered_events()
         harness.wait_until(listening, "Orca to listen for the window's events",
                            timeout=SPEECH_SECONDS)
 

@@ -2,8 +2,28 @@
 # SPDX-License-Identifier: MIT
 """The puzzle opens natively on a Wayland compositor."""
 
+import os
+import subprocess
+
 import harness
-from harness import BOX_COUNT, TITLE
+from harness import BOX_COUNT, TITLE, wait_until
+
+
+def launch_on_wayland(desktop):
+    """Starts weston with no screen, then the program on it, with no X display."""
+    socket = "wayland-velmarin"
+    weston_log = os.path.join(desktop.work, "weston.log")
+    with open(weston_log, "wb") as log:
+        desktop.spawn(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                       "--idle-time=0", "--shell=kiosk-shell.so"],
+                      stdout=subprocess.DEVNULL, stderr=log)
+    try:
+        wait_until(lambda: os.path.exists(os.path.join(desktop.work, socket)), "weston's socket")
+    except AssertionError:
+        with open(weston_log, encoding="utf-8", errors="replace") as log:
+            raise AssertionError(f"weston did not start:\n{log.read()}") from None
+    return desktop.launch(1.0, active=False, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket,
+                          DISPLAY="")
 
 
 class Wayland(harness.DesktopTestCase):
@@ -11,7 +31,7 @@ class Wayland(harness.DesktopTestCase):
 
     def test_window_opens_with_its_boxes_and_read_out(self):
         # The program has no X display to fall back on: a window means Wayland.
-        puzzle = self.desktop.launch_on_wayland()
+        puzzle = launch_on_wayland(self.desktop)
         self.assertEqual(puzzle.window.name, TITLE)
         self.assertEqual(len(puzzle.boxes), BOX_COUNT)
         self.assertEqual(len({box.name for box in puzzle.boxes}), BOX_COUNT)
