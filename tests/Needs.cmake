@@ -46,6 +46,8 @@ velmarin_find_file(espeak-ng /usr/lib/speech-dispatcher-modules/sd_espeak-ng
     /usr/lib/*/speech-dispatcher-modules/sd_espeak-ng)
 velmarin_find_file(dejavu-sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 velmarin_find_file(noto-sans /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf)
+velmarin_find_file(noto-sans-myanmar /usr/share/fonts/truetype/noto/NotoSansMyanmar-Regular.ttf)
+velmarin_find_file(qt-russian ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm)
 
 set(python-bindings "")
 if(EXISTS ${VELMARIN_PYTHON})
@@ -83,6 +85,10 @@ function(velmarin_test_group group description)
     add_feature_info("${group} tests" group_on "${description}")
 endfunction()
 
+# Widget tests that skip, saying why, without these.
+velmarin_test_group(fonts "the fit in a font that lacks the Cyrillic letters"
+    noto-sans-myanmar)
+velmarin_test_group(russian "Qt's own texts in Russian" qt-russian)
 velmarin_test_group(desktop "the window under other styles, fonts and font DPIs"
     dejavu-sans noto-sans adwaita-style qt6ct)
 velmarin_test_group(e2e "the real window driven from outside and read through AT-SPI"

@@ -410,7 +410,9 @@ TEST_F(PuzzleWindow, ReadoutTakesNoInputMethodText)
 TEST_F(PuzzleWindow, ReadoutMenuSpeaksRussian)
 {
     static const bool loaded = UseRussianToolkitTexts();
-    ASSERT_TRUE(loaded) << "Qt's Russian translations are not installed";
+    if (!loaded) {
+        GTEST_SKIP() << "Qt's Russian translations are not installed (qt6-translations-l10n)";
+    }
     Click(3);
     const std::unique_ptr<QMenu> menu(Readout()->createStandardContextMenu());
     QStringList entries;
