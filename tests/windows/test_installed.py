@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -36,6 +37,7 @@ TASK_TEXT = (8, 0, 265, 73)
 READOUT = (184, 88, 89, 25)
 CELLS_LEFT, CELLS_TOP, PITCH, BOX_SIDE = 8, 72, 16, 17
 WAIT_SECONDS = 30
+COPY_SECONDS = 5
 
 
 class Windows:
@@ -132,8 +134,14 @@ class Windows:
         return Image.frombytes("RGB", (width, height), image.data, "raw", "BGRX")
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                                env=self.environment, timeout=WAIT_SECONDS, check=False)
+        """The text on the X clipboard; None while its owner, Wine, has not
+        answered, as it may not under load: the caller asks again."""
+        try:
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                    capture_output=True, env=self.environment, timeout=2,
+                                    check=False)
+        except subprocess.TimeoutExpired:
+            return None
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
 
 
@@ -174,15 +182,24 @@ class Installed(unittest.TestCase):
         return not any(is_ink(pixel) for pixel in image.getdata())
 
     def reading(self):
-        """What the read-out shows, copied from it as a player copies it;
-        a reading is never the same as the one before it."""
+        """What the read-out shows, copied from it as a player copies it; a
+        reading is never the same as the one before it. A copy that does
+        not reach the clipboard in a few seconds is made again."""
         left, top = self.origin()
         x, y, width, height = READOUT
-        self.windows.click_at(left + x + width // 2, top + y + height // 2)
-        self.windows.press("a", "Control_L")
-        self.windows.press("c", "Control_L")
-        text = wait_until(lambda: (lambda t: t if t and t != self.last_reading else None)(
-            self.windows.clipboard()), "the read-out on the clipboard", WAIT_SECONDS)
+
+        def copied():
+            self.windows.click_at(left + x + width // 2, top + y + height // 2)
+            self.windows.press("a", "Control_L")
+            self.windows.press("c", "Control_L")
+            deadline = time.monotonic() + COPY_SECONDS
+            while time.monotonic() < deadline:
+                text = self.windows.clipboard()
+                if text and text != self.last_reading:
+                    return text
+                time.sleep(0.05)
+            return None
+        text = wait_until(copied, "the read-out on the clipboard", WAIT_SECONDS)
         type(self).last_reading = text
         return text
 
