@@ -12,13 +12,11 @@ set(VELMARIN_PYTHON /usr/bin/python3 CACHE FILEPATH
     "Python with the AT-SPI and Xlib bindings (Debian's own has them)")
 set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
 
-# Sets NAME to whether a program is on the PATH (or in the folders given).
+# Sets NAME to the program's path, or to a false NOTFOUND, as it is on the
+# PATH (or in the folders given) or not.
 function(velmarin_find_program name program)
     find_program(VELMARIN_${name}_PROGRAM ${program} PATHS ${ARGN})
     set(${name} "${VELMARIN_${name}_PROGRAM}" PARENT_SCOPE)
-    if(NOT VELMARIN_${name}_PROGRAM)
-        set(${name} "" PARENT_SCOPE)
-    endif()
 endfunction()
 
 # Sets NAME to whether any file matches the patterns.

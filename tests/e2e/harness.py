@@ -37,6 +37,10 @@ def font_dpi_zoom():
 
 
 TITLE = "Вельмарин"
+# The task's text before its target number.
+TASK_LEAD = ("Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
+             "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке "
+             "справа, равнялась ")
 # A box's name to screen readers: its place in the grid, counted from 1.
 BOX_NAME = "Ряд {row}, столбец {column}"
 BOX_COUNT = 33

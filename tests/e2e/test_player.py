@@ -5,11 +5,8 @@
 import random
 
 import harness
-from harness import BOX_COUNT, COLUMNS, ROWS, TITLE, is_ink, is_paper
+from harness import BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE, is_ink, is_paper
 
-TASK_LEAD = ("Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
-             "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке "
-             "справа, равнялась ")
 LARGEST = str(2**BOX_COUNT - 1)
 
 

@@ -21,16 +21,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (BOX_COUNT, COLUMNS, ROWS, TITLE, _end_with_this_process,  # noqa: E402
-                     is_ink, start_xvfb, wait_until)
+from harness import (BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE,  # noqa: E402
+                     _end_with_this_process, is_ink, start_xvfb, wait_until)
 
 SETUP = os.environ["VELMARIN_SETUP"]
 PROBE = os.environ["VELMARIN_PROBE"]
 WINE = os.environ["VELMARIN_WINE"]
 WINESERVER = os.environ["VELMARIN_WINESERVER"]
-TASK_LEAD = ("Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
-             "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке "
-             "справа, равнялась ")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velmarin.velmarin"
 # Where the parts of the window sit in its client area, in pixels at 96 DPI.
 TASK_TEXT = (8, 0, 265, 73)
