@@ -26,10 +26,10 @@ import time
 from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 
-# Imported from the tree, the harness leaves no compiled copy in it.
+# Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from harness import resident_kib, start_xvfb  # noqa: E402
+from private_desktop import resident_kib, start_xvfb  # noqa: E402
 
 SETTLE_SECONDS = 0.5  # for the window to settle before memory is read
 

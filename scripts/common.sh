@@ -37,7 +37,7 @@ build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-d
     fonts-dejavu-core qt6-translations-l10n)
 # What it takes to show the window on a virtual display, play it from
 # outside and photograph it: X input and the accessibility bus.
-virtual_display_packages=(xvfb python3 python3-pyatspi python3-xlib at-spi2-core dbus-daemon)
+virtual_display_packages=(xvfb python3 python3-pyatspi python3-xlib python3-pil at-spi2-core dbus-daemon)
 # What else the end-to-end tests use: a Wayland compositor.
 end_to_end_packages=(qt6-wayland weston)
 # Desktops unlike the development machine's: another widget style, another

@@ -9,7 +9,7 @@ include(FeatureSummary)
 option(VELMARIN_REQUIRE_EVERY_TEST "Fail unless every group of tests can run" OFF)
 
 set(VELMARIN_PYTHON /usr/bin/python3 CACHE FILEPATH
-    "Python with the AT-SPI and Xlib bindings (Debian's own has them)")
+    "Python with the AT-SPI, Xlib and Pillow bindings (Debian's own has them)")
 set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
 
 # Sets NAME to the program's path, or to a false NOTFOUND, as it is on the
@@ -49,7 +49,7 @@ velmarin_find_file(qt-russian ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/
 
 set(python-bindings "")
 if(EXISTS ${VELMARIN_PYTHON})
-    execute_process(COMMAND ${VELMARIN_PYTHON} -c "import pyatspi, Xlib"
+    execute_process(COMMAND ${VELMARIN_PYTHON} -c "import pyatspi, Xlib, PIL"
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 0)
         set(python-bindings ON)

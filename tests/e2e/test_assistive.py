@@ -7,10 +7,11 @@ and nothing outside the program can write the read-out."""
 
 import random
 
-import harness
+import player
+from private_desktop import pyatspi, wait_until
 
 
-class AssistiveTools(harness.DesktopTestCase):
+class AssistiveTools(player.DesktopTestCase):
     def tearDown(self):
         self.puzzle.untick_all()
 
@@ -21,7 +22,7 @@ class AssistiveTools(harness.DesktopTestCase):
         self.assertIn("Toggle", names, f"{box.name} offers no toggle action")
         was_ticked = self.puzzle.is_ticked(box)
         actions.doAction(names.index("Toggle"))
-        harness.wait_until(lambda: self.puzzle.is_ticked(box) != was_ticked, f"{box.name} to flip")
+        wait_until(lambda: self.puzzle.is_ticked(box) != was_ticked, f"{box.name} to flip")
 
     def test_every_box_ticked_and_unticked_by_its_action_keeps_the_sum(self):
         values = self.puzzle.discover_values()
@@ -41,10 +42,10 @@ class AssistiveTools(harness.DesktopTestCase):
     def test_the_read_out_cannot_be_written_from_outside(self):
         box = self.puzzle.box_at(1, 1)
         self.puzzle.toggle_and_wait(box)
-        shown = harness.wait_until(self.puzzle.readout_text, "a sum")
+        shown = wait_until(self.puzzle.readout_text, "a sum")
         readout = self.puzzle.readout
-        self.assertTrue(self.puzzle.has_state(readout, harness.pyatspi().STATE_READ_ONLY))
-        self.assertFalse(self.puzzle.has_state(readout, harness.pyatspi().STATE_EDITABLE))
+        self.assertTrue(self.puzzle.has_state(readout, pyatspi().STATE_READ_ONLY))
+        self.assertFalse(self.puzzle.has_state(readout, pyatspi().STATE_EDITABLE))
         self.assertNotIn("EditableText", readout.get_interfaces())
         self.assertIn("Text", readout.get_interfaces(), "screen readers cannot read the sum")
 
@@ -67,4 +68,4 @@ class AssistiveTools(harness.DesktopTestCase):
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

@@ -6,8 +6,9 @@ pixels on the real X display: the task text, every reading and every box
 show whole."""
 
 
-import harness
-from harness import BOX_COUNT, COLUMNS, ROWS, is_ink, is_paper
+import player
+from player import BOX_COUNT, COLUMNS, ROWS, is_ink, is_paper
+from private_desktop import wait_until
 
 LARGEST = 2**BOX_COUNT - 1
 
@@ -16,7 +17,7 @@ def differs(pixel, background):
     return sum(abs(a - b) for a, b in zip(pixel, background)) > 24
 
 
-class OnThisDesktop(harness.DesktopTestCase):
+class OnThisDesktop(player.DesktopTestCase):
     def tearDown(self):
         self.tick({})
 
@@ -30,10 +31,11 @@ class OnThisDesktop(harness.DesktopTestCase):
         return min(self.puzzle.extents(box)[1] for box in self.puzzle.boxes)
 
     def test_task_text_shows_whole_above_the_grid(self):
-        width, height, rows = self.puzzle.screenshot(self.puzzle.label)
+        shot = self.puzzle.screenshot(self.puzzle.label)
+        (width, height), pixels = shot.size, shot.load()
         label_top = self.puzzle.extents(self.puzzle.label)[1]
         grid_top = round((self.grid_top() - label_top) * self.puzzle.scale)
-        inked = [(x, y) for y in range(height) for x in range(width) if is_ink(rows[y][x])]
+        inked = [(x, y) for y in range(height) for x in range(width) if is_ink(pixels[x, y])]
         self.assertTrue(inked, "the task text is not drawn")
         lowest = max(y for _, y in inked)
         self.assertLess(lowest, min(height - 1, grid_top),
@@ -45,10 +47,11 @@ class OnThisDesktop(harness.DesktopTestCase):
         counted in device pixels from the read-out's inner edge."""
         self.tick({box for box in self.puzzle.boxes if values[box] & reading})
         self.puzzle.wait_for_readout(str(reading))
-        width, height, rows = self.puzzle.settled_screenshot(self.puzzle.readout)
-        middle = rows[height // 4:height * 3 // 4 + 1]
-        paper = [all(is_paper(row[x]) for row in middle) for x in range(width)]
-        inked = [any(is_ink(row[x]) for row in middle) for x in range(width)]
+        shot = self.puzzle.settled_screenshot(self.puzzle.readout)
+        (width, height), pixels = shot.size, shot.load()
+        middle = range(height // 4, height * 3 // 4 + 1)
+        paper = [all(is_paper(pixels[x, y]) for y in middle) for x in range(width)]
+        inked = [any(is_ink(pixels[x, y]) for y in middle) for x in range(width)]
         self.assertIn(True, paper, "the read-out has no paper inside its frame")
         inside = paper.index(True)  # the frame lies to the left of it
         self.assertIn(True, inked[inside:], f"{reading} draws nothing")
@@ -79,15 +82,16 @@ class OnThisDesktop(harness.DesktopTestCase):
         """What each box's cell shows: the smallest rectangle around all that differs
         from the window's background, in device pixels from the cell's corner."""
         self.puzzle.click(self.puzzle.readout)  # no box keeps the focus
-        harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout, "the focus")
-        width, height, rows = self.puzzle.settled_screenshot(self.puzzle.window)
-        background = rows[height - 2][1]
+        wait_until(lambda: self.puzzle.focused() == self.puzzle.readout, "the focus")
+        shot = self.puzzle.settled_screenshot(self.puzzle.window)
+        pixels = shot.load()
+        background = pixels[1, shot.height - 2]
         scale = self.puzzle.scale
         drawn = {}
         for box, (x, y, pitch) in self.cells().items():
             x0, y0, side = round(x * scale), round(y * scale), round(pitch * scale)
             points = [(cx, cy) for cy in range(side) for cx in range(side)
-                      if differs(rows[y0 + cy][x0 + cx], background)]
+                      if differs(pixels[x0 + cx, y0 + cy], background)]
             extent = None
             if points:
                 extent = (min(p[0] for p in points), min(p[1] for p in points),
@@ -110,4 +114,4 @@ class OnThisDesktop(harness.DesktopTestCase):
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

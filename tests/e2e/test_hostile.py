@@ -9,7 +9,8 @@ sum of the ticked boxes."""
 import subprocess
 import time
 
-import harness
+import player
+from private_desktop import WAIT_SECONDS, pyatspi, wait_until
 
 SMALLEST, LARGEST = -2**31, 2**31 - 1
 # A call that takes longer than this has hung, or nearly.
@@ -20,7 +21,7 @@ def offsets(length):
     return (SMALLEST, -2, -1, 0, length, length + 1, LARGEST)
 
 
-class HostileClients(harness.DesktopTestCase):
+class HostileClients(player.DesktopTestCase):
     def answered(self, call, what):
         """Makes one call over the bus, which must be answered, and soon."""
         from gi.repository import GLib
@@ -36,16 +37,16 @@ class HostileClients(harness.DesktopTestCase):
         self.puzzle.wait_for_readout(shown)
         box = self.puzzle.box_at(3, 11)
         self.puzzle.toggle_and_wait(box)
-        harness.wait_until(lambda: self.puzzle.readout_text() != shown, "the read-out to follow")
+        wait_until(lambda: self.puzzle.readout_text() != shown, "the read-out to follow")
         self.puzzle.toggle_and_wait(box)
         self.puzzle.wait_for_readout(shown)
 
     def test_every_text_call_over_the_bus_is_answered_and_writes_nothing(self):
-        pyatspi = harness.pyatspi()
-        boundaries = (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
-                      pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
-                      pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
-                      pyatspi.TEXT_BOUNDARY_LINE_END)
+        atspi = pyatspi()
+        boundaries = (atspi.TEXT_BOUNDARY_CHAR, atspi.TEXT_BOUNDARY_WORD_START,
+                      atspi.TEXT_BOUNDARY_WORD_END, atspi.TEXT_BOUNDARY_SENTENCE_START,
+                      atspi.TEXT_BOUNDARY_SENTENCE_END, atspi.TEXT_BOUNDARY_LINE_START,
+                      atspi.TEXT_BOUNDARY_LINE_END)
         self.addCleanup(self.puzzle.untick_all)
         values = self.puzzle.discover_values()
         smallest = min(values, key=values.get)
@@ -63,13 +64,13 @@ class HostileClients(harness.DesktopTestCase):
                     for name in ("getTextAtOffset", "getTextBeforeOffset", "getTextAfterOffset"):
                         self.answered(lambda: getattr(text, name)(offset, boundary),
                                       f"{name}({offset}, {boundary}) on {shown!r}")
-                self.answered(lambda: text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS),
+                self.answered(lambda: text.getCharacterExtents(offset, atspi.DESKTOP_COORDS),
                               f"getCharacterExtents({offset}) on {shown!r}")
                 self.answered(lambda: text.getAttributeRun(offset, False),
                               f"getAttributeRun({offset}) on {shown!r}")
                 self.answered(lambda: text.setCaretOffset(offset), f"setCaretOffset({offset})")
                 self.answered(lambda: text.getOffsetAtPoint(offset, offset,
-                                                            pyatspi.DESKTOP_COORDS),
+                                                            atspi.DESKTOP_COORDS),
                               f"getOffsetAtPoint({offset}, {offset})")
                 for other in ends:  # reversed ranges among them
                     self.answered(lambda: text.getText(offset, other),
@@ -81,7 +82,7 @@ class HostileClients(harness.DesktopTestCase):
                 self.answered(lambda: text.removeSelection(0), "removeSelection")
             # The word at the caret, which sits at the end once a sum is shown.
             self.answered(lambda: text.getTextAtOffset(text.caretOffset,
-                                                       pyatspi.TEXT_BOUNDARY_WORD_START),
+                                                       atspi.TEXT_BOUNDARY_WORD_START),
                           "the word at the caret")
             self.assert_alive_showing(shown)
 
@@ -92,26 +93,26 @@ class HostileClients(harness.DesktopTestCase):
         box = self.puzzle.box_at(2, 3)
         self.puzzle.toggle_and_wait(box)
         self.addCleanup(self.puzzle.toggle_and_wait, box)
-        shown = harness.wait_until(self.puzzle.readout_text, "a sum")
+        shown = wait_until(self.puzzle.readout_text, "a sum")
         self.puzzle.click(self.puzzle.readout)
-        harness.wait_until(lambda: self.puzzle.focused() == self.puzzle.readout, "the focus")
+        wait_until(lambda: self.puzzle.focused() == self.puzzle.readout, "the focus")
         # End, then an acute accent and a c, then compose, apostrophe and e.
         for key in keys:
             self.puzzle.press(key)
         # Keys arrive in order: once Tab has moved the focus on, every key
         # before it has been handled.
         self.puzzle.press("Tab")
-        harness.wait_until(lambda: self.puzzle.focused() not in (None, self.puzzle.readout),
-                           "the focus to move on")
+        wait_until(lambda: self.puzzle.focused() not in (None, self.puzzle.readout),
+                   "the focus to move on")
         self.assertEqual(self.puzzle.readout_text(), shown)
 
     def test_a_scale_factor_qt_cannot_draw_at_opens_the_window_at_scale_1(self):
         for factor in ("0", "-1", "nan", "inf", "1e-9", "1e9"):
             with self.subTest(factor=factor):
-                puzzle = self.desktop.launch(stderr=subprocess.PIPE, QT_SCALE_FACTOR=factor)
+                puzzle = player.launch(self.desktop, stderr=subprocess.PIPE, QT_SCALE_FACTOR=factor)
                 self.assertEqual(puzzle.extents(puzzle.window)[2:], (281, 126))
                 puzzle.process.terminate()
-                said = puzzle.process.communicate(timeout=harness.WAIT_SECONDS)[1]
+                said = puzzle.process.communicate(timeout=WAIT_SECONDS)[1]
                 lines = [line for line in said.decode().splitlines()
                          if line.startswith("velmarin:")]
                 self.assertEqual(lines, [f"velmarin: QT_SCALE_FACTOR={factor} is no scale to "
@@ -119,4 +120,4 @@ class HostileClients(harness.DesktopTestCase):
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

@@ -3,14 +3,15 @@
 """The toolkit's own texts in the real window are Russian, whatever the
 user's locale: the read-out's context menu, opened with the right button."""
 
-import harness
+import player
+from private_desktop import pyatspi, wait_until
 
 ENGLISH = ("Copy", "Select All")
 
 
-class Language(harness.DesktopTestCase):
+class Language(player.DesktopTestCase):
     def test_the_readouts_menu_is_russian(self):
-        pyatspi = harness.pyatspi()
+        atspi = pyatspi()
         from gi.repository import GLib
 
         # Menus are not in the window's accessible tree: a screen reader
@@ -18,11 +19,11 @@ class Language(harness.DesktopTestCase):
         menus = []
 
         def on_showing(event):
-            if event.detail1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+            if event.detail1 and event.source.getRole() == atspi.ROLE_POPUP_MENU:
                 menus.append(event.source)
 
-        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-        self.addCleanup(pyatspi.Registry.deregisterEventListener, on_showing,
+        atspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        self.addCleanup(atspi.Registry.deregisterEventListener, on_showing,
                         "object:state-changed:showing")
 
         def shown_menu():
@@ -34,9 +35,9 @@ class Language(harness.DesktopTestCase):
         self.puzzle.toggle_and_wait(self.puzzle.boxes[0])
         x, y, width, height = self.puzzle.extents(self.puzzle.readout)
         self.puzzle.click_at(x + width / 2, y + height / 2, button=3)
-        menu = harness.wait_until(shown_menu, "the read-out's context menu")
+        menu = wait_until(shown_menu, "the read-out's context menu")
         names = [item.name.split("\t")[0].replace("&", "") for item in menu
-                 if item.getRole() == pyatspi.ROLE_MENU_ITEM]
+                 if item.getRole() == atspi.ROLE_MENU_ITEM]
         self.puzzle.press("Escape")
         self.assertIn("Копировать", names)
         self.assertIn("Выделить всё", names)
@@ -45,4 +46,4 @@ class Language(harness.DesktopTestCase):
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

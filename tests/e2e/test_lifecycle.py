@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: MIT
 """Closing the window ends the program; the next start is fresh."""
 
-import harness
+import player
 
 
-class Lifecycle(harness.DesktopTestCase):
+class Lifecycle(player.DesktopTestCase):
     launch_puzzle = False
 
     def test_closing_ends_the_program_and_a_new_start_is_fresh(self):
-        first = self.desktop.launch()
+        first = player.launch(self.desktop)
         for row, column in ((1, 1), (2, 5), (3, 11)):
             first.toggle_and_wait(first.box_at(row, column))
         self.assertNotEqual(first.readout_text(), "")
@@ -17,11 +17,11 @@ class Lifecycle(harness.DesktopTestCase):
         first.request_close()
         self.assertEqual(first.process.wait(timeout=10), 0)
 
-        second = self.desktop.launch()
+        second = player.launch(self.desktop)
         self.assertEqual(second.readout_text(), "")
         for box in second.boxes:
             self.assertFalse(second.is_ticked(box), box.name)
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

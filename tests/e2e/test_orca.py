@@ -22,8 +22,9 @@ import subprocess
 import time
 import unittest
 
-import harness
-from harness import BOX_COUNT, TITLE
+import player
+from player import BOX_COUNT, TITLE
+from private_desktop import wait_until
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
 # Orca's own words, by language: its echo of each key, and what it adds to
@@ -118,7 +119,7 @@ class Orca:
                        "--timeout", "0", "--pid-file", os.path.join(speechd, "pid")],
                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                       restore_signals=False)
-        harness.wait_until(lambda: os.path.exists(socket), "speech-dispatcher's socket")
+        wait_until(lambda: os.path.exists(socket), "speech-dispatcher's socket")
         self._process = desktop.spawn(["orca"], env=env, stdout=subprocess.PIPE,
                                       stderr=subprocess.STDOUT, text=True)
         self.said = []
@@ -137,8 +138,8 @@ class Orca:
                     raise unittest.SkipTest(f"another Orca started as this test began: {said}")
                 raise AssertionError(f"Orca ended with status {self._process.returncode}: {said}")
             return EVENTS_HEARD <= registered_events()
-        harness.wait_until(listening, "Orca to listen for the window's events",
-                           timeout=SPEECH_SECONDS)
+        wait_until(listening, "Orca to listen for the window's events",
+                   timeout=SPEECH_SECONDS)
 
     def speech(self):
         """Everything Orca has sent to be spoken so far, one entry a message,
@@ -180,7 +181,7 @@ class Orca:
             said = self.speech()[self.heard:]
             return said if len(spoken(said)) >= len(spoken(expected)) else None
         try:
-            harness.wait_until(said_enough, what, timeout=SPEECH_SECONDS)
+            wait_until(said_enough, what, timeout=SPEECH_SECONDS)
         except AssertionError:
             pass  # what it did say shows in the comparison
         time.sleep(SETTLE_SECONDS)
@@ -189,7 +190,7 @@ class Orca:
         return said
 
 
-class ScreenReader(harness.DesktopTestCase):
+class ScreenReader(player.DesktopTestCase):
     launch_puzzle = False
 
     @classmethod
@@ -204,10 +205,10 @@ class ScreenReader(harness.DesktopTestCase):
         cls.orca = Orca(cls.desktop)
         # Its greeting may come before it listens or after; it is not the
         # game's.
-        harness.wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
-                           "Orca's greeting", timeout=SPEECH_SECONDS)
+        wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
+                   "Orca's greeting", timeout=SPEECH_SECONDS)
         cls.orca.skip_what_was_said()
-        cls.puzzle = cls.desktop.launch()
+        cls.puzzle = player.launch(cls.desktop)
 
     def assert_heard(self, expected, what):
         """Checks that Orca says exactly the expected utterances, and then
@@ -230,7 +231,7 @@ class ScreenReader(harness.DesktopTestCase):
         target = self.puzzle.target()
         solved = f"Сумма: {target}, задача решена"
         readout = f"Сумма {WORDS['read_only_text']}"
-        first = harness.wait_until(self.puzzle.focused, "a focused box")
+        first = wait_until(self.puzzle.focused, "a focused box")
         # The window's role word follows its title on Orca 43 and 48, not
         # on Orca 51.
         expected = [f"{TITLE} {self.puzzle.label.name}", self.box_heard(first, ticked=False)]
@@ -253,8 +254,8 @@ class ScreenReader(harness.DesktopTestCase):
                 self.puzzle.wait_for_readout(str(total))
             if place < BOX_COUNT - 1:
                 self.puzzle.press("Tab")
-                box = harness.wait_until(lambda: self.puzzle.focused() not in (None, box)
-                                         and self.puzzle.focused(), "the focus on the next box")
+                box = wait_until(lambda: self.puzzle.focused() not in (None, box)
+                                 and self.puzzle.focused(), "the focus on the next box")
                 self.assert_heard([WORDS["Tab"], self.box_heard(box, ticked=False)],
                                   f"Tab to {box.name}")
 
@@ -276,4 +277,4 @@ class ScreenReader(harness.DesktopTestCase):
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

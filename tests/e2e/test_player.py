@@ -4,13 +4,13 @@
 
 import random
 
-import harness
-from harness import BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE, is_ink, is_paper
+import player
+from player import BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE, is_ink, is_paper
 
 LARGEST = str(2**BOX_COUNT - 1)
 
 
-class Player(harness.DesktopTestCase):
+class Player(player.DesktopTestCase):
     def setUp(self):
         self.random = random.Random(1337)
 
@@ -70,10 +70,11 @@ class Player(harness.DesktopTestCase):
         self.puzzle.wait_for_readout(LARGEST)
 
         # Every digit shows whole: paper on both sides between frame and text.
-        width, height, rows = self.puzzle.settled_screenshot(self.puzzle.readout)
-        inside = rows[2:height - 2]
-        inked = [any(is_ink(row[c]) for row in inside) for c in range(width)]
-        paper = [all(is_paper(row[c]) for row in inside) for c in range(width)]
+        shot = self.puzzle.settled_screenshot(self.puzzle.readout)
+        (width, height), pixels = shot.size, shot.load()
+        inside = range(2, height - 2)
+        inked = [any(is_ink(pixels[c, r]) for r in inside) for c in range(width)]
+        paper = [all(is_paper(pixels[c, r]) for r in inside) for c in range(width)]
         first, last = inked.index(True), width - 1 - inked[::-1].index(True)
         self.assertTrue(any(paper[2:first]), "the first digit touches the left edge")
         self.assertTrue(any(paper[last + 1:width - 2]), "the last digit touches the right edge")
@@ -81,11 +82,12 @@ class Player(harness.DesktopTestCase):
         self.assertEqual(runs, len(LARGEST), "every digit stands on its own")
 
     def test_task_text_is_not_cut_off_at_the_bottom(self):
-        width, height, rows = self.puzzle.screenshot(self.puzzle.label)
-        inked_rows = [r for r in range(height) if any(is_ink(p) for p in rows[r])]
+        shot = self.puzzle.screenshot(self.puzzle.label)
+        (width, height), pixels = shot.size, shot.load()
+        inked_rows = [r for r in range(height) if any(is_ink(pixels[c, r]) for c in range(width))]
         self.assertTrue(inked_rows, "the task text is not drawn")
         self.assertLess(inked_rows[-1], height - 1, "the last line runs into the label's edge")
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

@@ -5,8 +5,9 @@
 import os
 import subprocess
 
-import harness
-from harness import BOX_COUNT, TITLE, wait_until
+import player
+from player import BOX_COUNT, TITLE
+from private_desktop import wait_until
 
 
 def launch_on_wayland(desktop):
@@ -22,11 +23,11 @@ def launch_on_wayland(desktop):
     except AssertionError:
         with open(weston_log, encoding="utf-8", errors="replace") as log:
             raise AssertionError(f"weston did not start:\n{log.read()}") from None
-    return desktop.launch(1.0, active=False, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket,
-                          DISPLAY="")
+    return player.launch(desktop, 1.0, active=False, QT_QPA_PLATFORM="wayland",
+                         WAYLAND_DISPLAY=socket, DISPLAY="")
 
 
-class Wayland(harness.DesktopTestCase):
+class Wayland(player.DesktopTestCase):
     launch_puzzle = False
 
     def test_window_opens_with_its_boxes_and_read_out(self):
@@ -41,4 +42,4 @@ class Wayland(harness.DesktopTestCase):
 
 
 if __name__ == "__main__":
-    harness.run(__name__)
+    player.run(__name__)

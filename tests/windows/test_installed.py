@@ -21,8 +21,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE,  # noqa: E402
-                     _end_with_this_process, is_ink, start_xvfb, wait_until)
+from player import BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE, is_ink  # noqa: E402
+from private_desktop import end_with_this_process, start_xvfb, wait_until  # noqa: E402
 
 SETUP = os.environ["VELMARIN_SETUP"]
 PROBE = os.environ["VELMARIN_PROBE"]
@@ -67,7 +67,7 @@ class Windows:
 
     def spawn(self, argv, **kwargs):
         process = subprocess.Popen(argv, start_new_session=True,
-                                   preexec_fn=_end_with_this_process, **kwargs)
+                                   preexec_fn=end_with_this_process, **kwargs)
         self.processes.append(process)
         return process
 

@@ -1,0 +1,216 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
+"""A private desktop for a test: an X server (Xvfb) with its own D-Bus session
+and accessibility bus, the processes started on it, and its keyboard and
+screen as XTEST and the X server give them. It knows nothing of the puzzle.
+
+Each test process uses one Desktop: the AT-SPI bindings attach to the bus
+that is current when they are first imported.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import warnings
+
+WAIT_SECONDS = 10
+
+
+def pyatspi():
+    """The AT-SPI bindings. They attach to the bus that is current when they
+    are first imported, so the first call comes once a desktop has started."""
+    import pyatspi as bindings
+    return bindings
+
+
+# The bindings call libatspi entry points that it marks as deprecated.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+warnings.filterwarnings("ignore", category=ImportWarning)
+
+
+def wait_until(condition, what, timeout=WAIT_SECONDS):
+    """Polls until condition() is true; its last value is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+def end_with_this_process():
+    """Runs in each child before it starts: should the test process die
+    without cleaning up (a timeout's kill, say), the child is ended too."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no resident size for process {pid}")
+
+
+XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "xvfb")
+
+
+def start_xvfb(spawn=subprocess.Popen):
+    """Starts a private virtual X display; returns the process and the
+    display's name."""
+    read_end, write_end = os.pipe()
+    server = spawn([XVFB, str(write_end)], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise AssertionError("Xvfb did not start")
+    return server, ":" + number
+
+
+class Desktop:
+    """A private X display with its own D-Bus session and accessibility bus,
+    in a private folder; every process started on it ends with it."""
+
+    def __init__(self):
+        self._processes = []
+        self._log = None
+        self.x = None
+        self._work = tempfile.mkdtemp(prefix="velmarin-e2e-")
+        os.chmod(self._work, 0o700)
+        self.display = None
+        # What every process on the desktop is started with, over this
+        # process's own environment; None removes a variable.
+        self.environment = {}
+        self._own_environment = {}
+        self._added_keys = {}
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    @property
+    def work(self):
+        """A private folder that lives as long as the desktop."""
+        return self._work
+
+    def spawn(self, argv, env=None, **kwargs):
+        """Starts a process on the desktop, with the desktop's environment and
+        the variables in env, that ends with the desktop."""
+        settings = {**os.environ, **self.environment, **(env or {})}
+        settings = {name: value for name, value in settings.items() if value is not None}
+        # Every child leads its own process group, so that closing the
+        # desktop also ends whatever the child started.
+        process = subprocess.Popen(argv, start_new_session=True, env=settings,
+                                   preexec_fn=end_with_this_process, **kwargs)
+        self._processes.append(process)
+        return process
+
+    def _start(self):
+        _, self.display = start_xvfb(self.spawn)
+
+        # The session bus starts the accessibility bus, which keeps its socket
+        # in XDG_RUNTIME_DIR: each desktop needs its own, or parallel tests
+        # would meet on one bus.
+        self.environment.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._work,
+                                WAYLAND_DISPLAY=None)
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = bus.stdout.readline().strip()
+        bus.stdout.close()
+        if not address:
+            raise AssertionError("dbus-daemon did not start")
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = address
+
+        # This process's own AT-SPI bindings find their bus through its own
+        # environment, the display's and the session bus's, as they are
+        # first imported: those two are set here, and put back on closing.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            self._own_environment[name] = os.environ.get(name)
+            os.environ[name] = self.environment[name]
+        pyatspi()
+
+        from Xlib import display as xdisplay
+        self.x = xdisplay.Display(self.display)
+        if not self.x.has_extension("XTEST"):
+            raise AssertionError("the X server lacks XTEST")
+
+    def keycode(self, keysym):
+        """The key that types a keysym. One the keyboard lacks, such as a dead
+        key, is given a key that typed nothing: programs on the display learn
+        of the change before any input that comes after it."""
+        if keysym in self._added_keys or not keysym:
+            return self._added_keys.get(keysym)
+        code = self.x.keysym_to_keycode(keysym)
+        if code:
+            return code
+        first = self.x.display.info.min_keycode
+        mapping = self.x.get_keyboard_mapping(first, self.x.display.info.max_keycode - first + 1)
+        spare = next(first + i for i, syms in enumerate(mapping)
+                     if not any(syms) and first + i not in self._added_keys.values())
+        self.x.change_keyboard_mapping(spare, [(keysym,) * len(mapping[0])])
+        self.x.sync()
+        self._added_keys[keysym] = spare
+        return spare
+
+    def log(self):
+        """Where the desktop's programs write what they say, shown with a
+        failing test's output."""
+        if self._log is None:
+            self._log = open(os.path.join(self._work, "program.log"), "ab")
+        return self._log
+
+    def close(self):
+        if self.x is not None:
+            self.x.close()
+            self.x = None
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in self._processes:
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        self._processes.clear()
+        if self._log is not None:
+            self._log.close()
+            self._log = None
+            # What the programs said shows with a failing test's output.
+            with open(os.path.join(self._work, "program.log"), "rb") as log:
+                said = log.read().decode(errors="replace").strip()
+            if said:
+                print(f"--- the programs' messages ---\n{said}", file=sys.stderr)
+        shutil.rmtree(self._work, ignore_errors=True)
+        for name, value in self._own_environment.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+        self._own_environment.clear()
+
+    def grab(self, x, y, width, height):
+        """The screen's pixels in a rectangle of device pixels, as an RGB image."""
+        from PIL import Image
+        from Xlib import X
+        image = self.x.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (width, height), image.data, "raw", "BGRX")
