@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -27,6 +29,7 @@
 #include "puzzle_content.h"
 #include "puzzle_window.h"
 #include "toolkit_texts.h"
+#include "window_icon.h"
 
 namespace velmarin {
 namespace {
@@ -71,13 +74,30 @@ protected:
     void Press(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
 };
 
+// The icon gives a picture at any size asked, built in or scaled from the
+// nearest, and paints it.
+TEST(WindowIconTest, GivesAndPaintsEverySize)
+{
+    const QIcon icon = WindowIcon();
+    for (const int side : {8, 16, 24, 32, 48, 64, 128}) {
+        const QPixmap picture = icon.pixmap(QSize(side, side));
+        EXPECT_EQ(picture.size(), QSize(side, side)) << side;
+        EXPECT_NE(picture.toImage().pixelColor(side / 2, side / 2).alpha(), 0) << side;
+    }
+    QImage painted(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    icon.paint(&painter, painted.rect());
+    painter.end();
+    EXPECT_NE(painted.pixelColor(20, 20).alpha(), 0) << "nothing painted";
+}
+
 TEST_F(PuzzleWindow, OpensWithTitleTaskAndNothingTicked)
 {
     EXPECT_EQ(window_->windowTitle(), Title);
     const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(64, 64)))
         << "the window's icon is missing sizes";
-    EXPECT_FALSE(window_->windowIcon().pixmap(32).isNull());
     EXPECT_EQ(Task()->text(), TaskLead + Decimal(PuzzleTarget) + u'.');
     EXPECT_TRUE(Task()->wordWrap());
     EXPECT_EQ(window_->findChildren<QCheckBox*>().size(), BoxCount);
@@ -498,8 +518,9 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
 // After each tick or untick, screen readers are told the new sum, and when
 // it is the target that the task is solved, through a notification that
 // only they see, while the focus stays on the box. The notification belongs
-// to no window: screen readers would speak the window, a dialog with the
-// whole task, before every sum.
+// to no window (screen readers would speak the window, a dialog with the
+// whole task, before every sum), and the application that it names as its
+// parent lists it.
 TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
 {
     QAccessibleInterface* notification = nullptr;
@@ -511,7 +532,11 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
         }
     }
     ASSERT_NE(notification, nullptr);
-    EXPECT_EQ(notification->parent()->role(), QAccessible::Application);
+    QAccessibleInterface* application = notification->parent();
+    ASSERT_EQ(application->role(), QAccessible::Application);
+    const int place = application->indexOfChild(notification);
+    ASSERT_GE(place, 0) << "the application does not list it";
+    EXPECT_EQ(application->child(place), notification);
     EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty()) << "it speaks before a tick";
     EXPECT_TRUE(notification->state().invisible) << "sighted players would see it";
     EXPECT_FALSE(notification->state().focusable);

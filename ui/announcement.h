@@ -7,6 +7,7 @@
 // players see nothing of it.
 #pragma once
 
+#include <QBasicTimer>
 #include <QWidget>
 
 class QAccessibleInterface;
@@ -23,8 +24,20 @@ class Announcement : public QWidget {
 public:
     Announcement();
 
-    // Has screen readers speak `text` now.
+    // Has screen readers speak `text` as soon as what is under way has
+    // reached them: a tick's own change of state comes first, however the
+    // box was ticked. Of announcements made meanwhile, the last is spoken.
     void Announce(const QString& text);
+
+    // What screen readers are told.
+    [[nodiscard]] const QString& Text() const { return text_; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QString text_;
+    QBasicTimer pending_;
 };
 
 // Presents Announcement widgets to screen readers as notifications; for an

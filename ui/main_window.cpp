@@ -5,13 +5,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
-#include <QIcon>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimerEvent>
@@ -23,6 +19,7 @@
 #include "layout.h"
 #include "puzzle_content.h"
 #include "readout.h"
+#include "window_icon.h"
 
 namespace velmarin {
 
@@ -79,19 +76,6 @@ void PresentToScreenReaders()
         QAccessible::installFactory(AccessibleAnnouncement);
         QAccessible::installFactory(AccessibleReadout);
     });
-}
-
-// Every size built into the program, for title bars and task bars; menus
-// and software centres take the larger ones from the installed icon theme.
-QIcon WindowIcon()
-{
-    QIcon icon;
-    QDirIterator sizes(QStringLiteral(":/icons"));
-    while (sizes.hasNext()) {
-        // Naming the format spares probing every image plugin for it.
-        icon.addPixmap(QPixmap::fromImage(QImage(sizes.next(), "PNG")));
-    }
-    return icon;
 }
 
 // Only the place: screen readers add the role, "check box", themselves.

@@ -39,6 +39,51 @@ class AssistiveTools(player.DesktopTestCase):
             self.puzzle.wait_for_readout(str(total) if total else "")
         self.assertFalse(ticked)
 
+    def test_a_tick_reaches_screen_readers_as_its_state_then_one_announcement(self):
+        """However a box is ticked, screen readers learn of the box's new state
+        first and then of the sum, in one event with the sum's text."""
+        atspi = pyatspi()
+        from gi.repository import GLib
+        heard = []
+
+        def on_event(event):
+            heard.append((event.type, event.source, event.source.name))
+
+        kinds = ("object:state-changed:checked", "object:state-changed:showing",
+                 "object:property-change:accessible-name", "object:children-changed")
+        for kind in kinds:
+            atspi.Registry.registerEventListener(on_event, kind)
+            self.addCleanup(atspi.Registry.deregisterEventListener, on_event, kind)
+
+        def announced():
+            context = GLib.MainContext.default()
+            while context.pending():
+                context.iteration(False)
+            return any(source.getRole() == atspi.ROLE_NOTIFICATION for _, source, _ in heard)
+
+        # A click ticks the box and gives it the focus, for the space bar.
+        box = self.puzzle.box_at(1, 1)
+        self.puzzle.toggle_and_wait(box)
+        wait_until(announced, "the first announcement")
+        value = int(self.puzzle.readout_text())
+        ways = [("the space bar", lambda: self.puzzle.press("space")),
+                ("its action", lambda: self.act(box)),
+                ("a click", lambda: self.puzzle.click(box))]
+        for ticked, (way, tick) in zip((False, True, False), ways):
+            with self.subTest(way=way):
+                heard.clear()
+                tick()
+                wait_until(lambda: self.puzzle.is_ticked(box) == ticked, f"{way} to tick")
+                wait_until(announced, f"the announcement after {way}")
+                from_notification = [(kind, name) for kind, source, name in heard
+                                     if source.getRole() == atspi.ROLE_NOTIFICATION]
+                sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
+                self.assertEqual(from_notification, [("object:state-changed:showing", sum_text)])
+                kinds_heard = [kind for kind, source, _ in heard
+                               if source == box or source.getRole() == atspi.ROLE_NOTIFICATION]
+                self.assertEqual(kinds_heard, ["object:state-changed:checked",
+                                               "object:state-changed:showing"])
+
     def test_the_read_out_cannot_be_written_from_outside(self):
         box = self.puzzle.box_at(1, 1)
         self.puzzle.toggle_and_wait(box)
