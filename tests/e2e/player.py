@@ -231,13 +231,13 @@ class Puzzle:
         x11 = self.desktop.x
         protocols = x11.intern_atom("WM_PROTOCOLS")
         delete = x11.intern_atom("WM_DELETE_WINDOW")
-        for window in self._top_level_x_windows():
+        for window in self.top_level_x_windows():
             event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
             window.send_event(event, event_mask=X.NoEventMask)
         x11.sync()
 
-    def _top_level_x_windows(self):
+    def top_level_x_windows(self):
         from Xlib import X
         x11 = self.desktop.x
         pid_atom = x11.intern_atom("_NET_WM_PID")
