@@ -43,8 +43,10 @@ end_to_end_packages=(qt6-wayland weston)
 # Desktops unlike the development machine's: another widget style, another
 # default font, and fonts given in pixels by qt6ct's settings.
 desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct)
-# The real screen reader and its voice, with Russian for its own words.
-screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
+# The real screen reader and its voice, with Russian for its own words, and
+# brltty to give it a braille display.
+screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales brltty
+    python3-brlapi)
 # What checks the installed files and the Debian package.
 packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
 # What builds the program for Windows: MinGW-w64, the build machine's own Qt

@@ -32,6 +32,7 @@ velmarin_find_program(at-spi-bus-launcher at-spi-bus-launcher
 velmarin_find_program(weston weston)
 velmarin_find_program(orca orca)
 velmarin_find_program(speech-dispatcher speech-dispatcher)
+velmarin_find_program(brltty brltty /sbin /usr/sbin /bin /usr/bin)
 velmarin_find_program(desktop-file-validate desktop-file-validate)
 velmarin_find_program(appstreamcli appstreamcli)
 velmarin_find_program(man man)
@@ -53,6 +54,14 @@ if(EXISTS ${VELMARIN_PYTHON})
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 0)
         set(python-bindings ON)
+    endif()
+endif()
+set(braille-bindings "")
+if(EXISTS ${VELMARIN_PYTHON})
+    execute_process(COMMAND ${VELMARIN_PYTHON} -c "import brlapi"
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(status EQUAL 0)
+        set(braille-bindings ON)
     endif()
 endif()
 set(russian-locale "")
@@ -95,6 +104,9 @@ velmarin_test_group(wayland "the window on a Wayland compositor" xvfb dbus-daemo
     at-spi-bus-launcher python-bindings weston qt-wayland)
 velmarin_test_group(orca "a whole game with the Orca screen reader" xvfb dbus-daemon
     at-spi-bus-launcher python-bindings russian-locale orca speech-dispatcher espeak-ng)
+velmarin_test_group(braille "a whole game by touch, Orca writing to a braille display" xvfb
+    dbus-daemon at-spi-bus-launcher python-bindings russian-locale orca speech-dispatcher
+    espeak-ng brltty braille-bindings)
 velmarin_test_group(install "the installed menu entry, metadata and manual page"
     desktop-file-validate appstreamcli man)
 velmarin_test_group(package "the Debian package, checked by lintian and opened" lintian

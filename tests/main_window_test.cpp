@@ -537,16 +537,32 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     const int place = application->indexOfChild(notification);
     ASSERT_GE(place, 0) << "the application does not list it";
     EXPECT_EQ(application->child(place), notification);
-    EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty()) << "it speaks before a tick";
     EXPECT_TRUE(notification->state().invisible) << "sighted players would see it";
     EXPECT_FALSE(notification->state().focusable);
+    // Its text is a label inside it that reports itself showing, as
+    // braille displays show only such labels of a notification.
+    ASSERT_EQ(notification->childCount(), 1);
+    QAccessibleInterface* said = notification->child(0);
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->role(), QAccessible::StaticText);
+    EXPECT_EQ(said->parent(), notification);
+    EXPECT_EQ(notification->indexOfChild(said), 0);
+    EXPECT_EQ(notification->indexOfChild(application), -1);
+    EXPECT_EQ(notification->child(1), nullptr);
+    EXPECT_EQ(said->childCount(), 0);
+    EXPECT_EQ(said->child(0), nullptr);
+    EXPECT_EQ(said->indexOfChild(notification), -1);
+    EXPECT_FALSE(said->state().invisible);
+    EXPECT_TRUE(said->text(QAccessible::Name).isEmpty()) << "it speaks before a tick";
+    EXPECT_TRUE(said->text(QAccessible::Description).isEmpty());
 
     const std::vector<BoxIndex> target = BoxesOf(PuzzleTarget);
     const BoxIndex spare = BoxesOf(~PuzzleTarget).front();
     std::vector<QString> heard;
     const auto tick = [&](BoxIndex i) {
         Click(i);
-        heard.push_back(notification->text(QAccessible::Name));
+        EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
+        heard.push_back(said->text(QAccessible::Name));
     };
     for (const BoxIndex i : target) {
         tick(i);

@@ -3,14 +3,53 @@
 #include "announcement.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 
 namespace velmarin {
 
 namespace {
 
-// The notification's text is the announcement's own, so that showing it is
-// the one event screen readers get for each announcement.
+// What the notification says, as a label inside it: screen readers read a
+// notification's labels, and some show only those on a braille display.
+class AnnouncementText : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+};
+
+const Announcement* AnnouncementOf(const QObject* text)
+{
+    return static_cast<const Announcement*>(text->parent());
+}
+
+class AccessibleAnnouncementText : public QAccessibleObject {
+public:
+    explicit AccessibleAnnouncementText(AnnouncementText* text) : QAccessibleObject(text) {}
+
+    [[nodiscard]] QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override
+    {
+        return -1;
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? AnnouncementOf(object())->Text() : QString();
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::StaticText; }
+    // Showing, though its window is not: a screen reader reads and shows
+    // only the labels of a notification that show.
+    [[nodiscard]] QAccessible::State state() const override { return {}; }
+};
+
+// A nameless notification with the text inside it: showing it is the one
+// event screen readers get for each announcement.
 class AccessibleNotification : public QAccessibleWidget {
 public:
     explicit AccessibleNotification(Announcement* announcement)
@@ -18,10 +57,20 @@ public:
     {
     }
 
-    [[nodiscard]] QString text(QAccessible::Text t) const override
+    [[nodiscard]] int childCount() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
     {
-        return t == QAccessible::Name ? static_cast<const Announcement*>(object())->Text()
-                                      : QAccessibleWidget::text(t);
+        return index == 0 ? QAccessible::queryAccessibleInterface(Text()) : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && child->object() == Text() ? 0 : -1;
+    }
+
+private:
+    [[nodiscard]] AnnouncementText* Text() const
+    {
+        return object()->findChild<AnnouncementText*>();
     }
 };
 
@@ -33,6 +82,7 @@ Announcement::Announcement()
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    new AnnouncementText(this);
     // A window that exists, though hidden, is one of the application's
     // windows to screen readers, as the notification names the application
     // as its parent.
@@ -59,7 +109,12 @@ QAccessibleInterface* AccessibleAnnouncement(const QString& className, QObject* 
         object->isWidgetType()) {
         return new AccessibleNotification(static_cast<Announcement*>(object));
     }
+    if (className == QLatin1String(AnnouncementText::staticMetaObject.className())) {
+        return new AccessibleAnnouncementText(static_cast<AnnouncementText*>(object));
+    }
     return nullptr;
 }
 
 }  // namespace velmarin
+
+#include "announcement.moc"

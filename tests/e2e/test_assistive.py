@@ -46,8 +46,12 @@ class AssistiveTools(player.DesktopTestCase):
         from gi.repository import GLib
         heard = []
 
+        # A notification's labels are read as its event arrives, as screen
+        # readers read them.
         def on_event(event):
-            heard.append((event.type, event.source, event.source.name))
+            source = event.source
+            heard.append((event.type, source, [label.name for label in source]
+                          if source.getRole() == atspi.ROLE_NOTIFICATION else source.name))
 
         kinds = ("object:state-changed:checked", "object:state-changed:showing",
                  "object:property-change:accessible-name", "object:children-changed")
@@ -75,10 +79,10 @@ class AssistiveTools(player.DesktopTestCase):
                 tick()
                 wait_until(lambda: self.puzzle.is_ticked(box) == ticked, f"{way} to tick")
                 wait_until(announced, f"the announcement after {way}")
-                from_notification = [(kind, name) for kind, source, name in heard
+                from_notification = [(kind, labels) for kind, source, labels in heard
                                      if source.getRole() == atspi.ROLE_NOTIFICATION]
                 sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
-                self.assertEqual(from_notification, [("object:state-changed:showing", sum_text)])
+                self.assertEqual(from_notification, [("object:state-changed:showing", [sum_text])])
                 kinds_heard = [kind for kind, source, _ in heard
                                if source == box or source.getRole() == atspi.ROLE_NOTIFICATION]
                 self.assertEqual(kinds_heard, ["object:state-changed:checked",

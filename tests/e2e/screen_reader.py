@@ -1,0 +1,251 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
+"""The real Orca screen reader on a test's private desktop, with a home of its
+own, so runs in parallel do not meet, speaking through a private
+speech-dispatcher with espeak-ng whose sound goes nowhere, and writing to a
+braille display if it is given one. What Orca speaks is read from what it
+sends to speech-dispatcher, as speech-dispatcher's own log records it: that
+works alike for every Orca, whatever it logs itself. ORCA_LANG sets the
+language of Orca's own words.
+"""
+
+import html
+import os
+import re
+import socket
+import subprocess
+import threading
+import time
+import unittest
+
+from private_desktop import wait_until
+
+LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
+# Orca's own words, by language: its echo of each key, and what it adds to
+# the program's texts.
+WORDS = {
+    "C.UTF-8": dict(greeting="Screen reader on", space="space", Tab="tab", shift="left shift",
+                    dialog="dialog",
+                    check_box="check box", checked="checked", not_checked="not checked",
+                    notification="notification", read_only_text="read only text"),
+    "ru_RU.UTF-8": dict(greeting="Чтение с экрана включено", space="пробел", Tab="табуляция",
+                        shift="левый shift", dialog="диалог",
+                        check_box="кнопка-флажок", checked="отмечено",
+                        not_checked="не отмечено", notification="уведомление",
+                        read_only_text="только для чтения текст"),
+}[LANGUAGE]
+SPEECH_SECONDS = 15
+# How long Orca is given to say anything more once it has said all it should.
+SETTLE_SECONDS = 1
+# What Orca must have registered for before the window opens: the window's
+# activation, the focus, the notifications, the boxes' ticks and the
+# read-out's caret and selection.
+EVENTS_HEARD = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
+                "Object:StateChanged:Checked", "Object:TextCaretMoved:",
+                "Object:TextSelectionChanged:"}
+
+
+def registered_events():
+    """The kinds of event that clients of the accessibility bus, screen
+    readers above all, have asked its registry for, such as
+    "Window:Activate:"."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                 "GetAddress", None, GLib.VariantType("(s)"),
+                                 Gio.DBusCallFlags.NONE, -1, None).unpack()
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        events, = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                                GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, -1,
+                                None).unpack()
+    finally:
+        bus.close_sync(None)
+    return {event for _, event in events}
+
+
+def other_orcas():
+    """Orcas already running as this user, anywhere this user can see: Orca
+    itself refuses to start beside any of them."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           stdout=subprocess.PIPE, text=True, check=False).stdout.split()
+    return [int(pid) for pid in found]
+
+
+def spoken(said):
+    """What a list of utterances says, as one line: Orca 43 speaks a
+    notification's role and text in one utterance where later Orcas speak
+    them in two, and ends some with a full stop."""
+    return " ".join(utterance.strip().rstrip(".") for utterance in said)
+
+
+class Orca:
+    """Orca and its speech server, started on a desktop."""
+
+    def __init__(self, desktop, braille=None):
+        home = os.path.join(desktop.work, "home")
+        speechd = os.path.join(desktop.work, "speechd")
+        for folder in (home, os.path.join(speechd, "log")):
+            os.makedirs(folder)
+        os.symlink("/etc/speech-dispatcher/modules", os.path.join(speechd, "modules"))
+        # At log level 5 speech-dispatcher records every line a client sends it.
+        with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as conf:
+            conf.write(f'LogDir "{speechd}/log"\nLogLevel 5\nAudioOutputMethod "libao"\n'
+                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                       "DefaultModule espeak-ng\n")
+        self.log = os.path.join(speechd, "log", "speech-dispatcher.log")
+        # libao's null driver: the voice is synthesised, and heard by nobody.
+        with open(os.path.join(home, ".libao"), "w", encoding="utf-8") as libao:
+            libao.write("default_driver=null\n")
+        speech_socket = os.path.join(speechd, "speechd.sock")
+        env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"), LANG=LANGUAGE, LC_ALL=LANGUAGE,
+                   SPEECHD_ADDRESS=f"unix_socket:{speech_socket}")
+        args = []
+        if braille:
+            env.update(BRLAPI_HOST=braille.host, BRLAPI_AUTH="none")
+            args = ["--enable", "braille"]
+        # SIGPIPE stays ignored, as it is here: speech-dispatcher 0.12 also
+        # starts a module of its own that may die first, and writing to it
+        # would otherwise end speech-dispatcher too.
+        desktop.spawn(["speech-dispatcher", "--run-single", "--config-dir", speechd,
+                       "--communication-method", "unix_socket", "--socket-path", speech_socket,
+                       "--timeout", "0", "--pid-file", os.path.join(speechd, "pid")],
+                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                      restore_signals=False)
+        wait_until(lambda: os.path.exists(speech_socket), "speech-dispatcher's socket")
+        self._process = desktop.spawn(["orca", *args], env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, text=True)
+        self.said = []
+        self._message = None
+        self._read = 0
+        self.heard = 0
+        self._wait_until_listening(desktop)
+
+    def _wait_until_listening(self, desktop):
+        """Waits until Orca has registered for every event the game needs.
+        Orca speaks its first words before that, so they tell nothing."""
+        def listening():
+            if self._process.poll() is not None:
+                said = self._process.stdout.read().strip()
+                if other_orcas():  # one started beside this test, after its check
+                    raise unittest.SkipTest(f"another Orca started as this test began: {said}")
+                raise AssertionError(f"Orca ended with status {self._process.returncode}: {said}")
+            return EVENTS_HEARD <= registered_events()
+        wait_until(listening, "Orca to listen for the window's events",
+                   timeout=SPEECH_SECONDS)
+
+    def speech(self):
+        """Everything Orca has sent to be spoken so far, one entry a message,
+        without the markup that carries its index marks."""
+        if os.path.exists(self.log):
+            with open(self.log, "rb") as log:
+                log.seek(self._read)
+                new = log.read()
+            complete = new.rfind(b"\n") + 1
+            self._read += complete
+            for line in new[:complete].decode("utf-8", errors="replace").splitlines():
+                self._take(line)
+        return self.said
+
+    def _take(self, log_line):
+        # Each line a client sent; a message's lines stand between SPEAK
+        # and a line holding a lone dot.
+        sent = re.search(r"speechd:\s+\d+:DATA:\|(.*)$", log_line)
+        if not sent:
+            return
+        line = sent.group(1).rstrip("\r")
+        if self._message is None:
+            if line.upper() == "SPEAK":
+                self._message = []
+        elif line == ".":
+            text = " ".join(self._message)
+            self.said.append(html.unescape(re.sub(r"<[^>]*>", "", text)).strip())
+            self._message = None
+        else:
+            self._message.append(line[1:] if line.startswith("..") else line)
+
+    def skip_what_was_said(self):
+        self.heard = len(self.speech())
+
+    def hear(self, expected, what):
+        """Waits until Orca has said the expected utterances, gives it time
+        to say more, and returns all it said since it was last heard."""
+        def said_enough():
+            said = self.speech()[self.heard:]
+            return said if len(spoken(said)) >= len(spoken(expected)) else None
+        try:
+            wait_until(said_enough, what, timeout=SPEECH_SECONDS)
+        except AssertionError:
+            pass  # what it did say shows in the comparison
+        time.sleep(SETTLE_SECONDS)
+        said = self.speech()[self.heard:]
+        self.heard += len(said)
+        return said
+
+
+class BrailleDisplay:
+    """A braille display of 40 cells, as brltty's virtual driver shows it: a
+    socket server of the test's own that brltty connects to and sends each
+    line it shows, and brltty itself, with its own BrlAPI socket, PID file
+    and folders, for a screen reader to write to."""
+
+    CELLS = 40
+
+    def __init__(self, desktop):
+        folder = os.path.join(desktop.work, "brltty")
+        for name in ("writable", "updatable"):
+            os.makedirs(os.path.join(folder, name))
+        path = os.path.join(folder, "display.sock")
+        self._server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._server.bind(path)
+        self._server.listen(1)
+        self._connection = None
+        self._lock = threading.Lock()
+        self._lines = []
+        threading.Thread(target=self._serve, daemon=True).start()
+        # A local BrlAPI socket is known by a number of its own.
+        self.host = f":{1000 + os.getpid() % 30000}"
+        desktop.spawn(["brltty", "--no-daemon", "--quiet", "--standard-error",
+                       "--braille-driver=vr", f"--braille-device=client:{path}",
+                       "--screen-driver=no", "--speech-driver=no", "--text-table=ru",
+                       f"--api-parameters=auth=none,host={self.host}",
+                       f"--pid-file={folder}/brltty.pid",
+                       f"--writable-directory={folder}/writable",
+                       f"--updatable-directory={folder}/updatable",
+                       "--configuration-file=/dev/null",
+                       f"--preferences-file={folder}/brltty.prefs", "--log-level=warning"],
+                      stdout=subprocess.DEVNULL, stderr=desktop.log())
+        wait_until(self._api_answers, "brltty's BrlAPI")
+
+    def _serve(self):
+        self._connection, _ = self._server.accept()
+        self._connection.sendall(f"Cells {self.CELLS}\n".encode())
+        with self._connection.makefile("rb") as lines:
+            for line in lines:
+                shown = re.match(rb'Visual "(.*)"', line)
+                if shown:
+                    text = shown.group(1).decode("utf-8", errors="replace").rstrip()
+                    with self._lock:
+                        self._lines.append((time.monotonic(), text))
+
+    def _api_answers(self):
+        import brlapi
+        try:
+            brlapi.Connection(self.host.encode(), b"none").closeConnection()
+        except brlapi.ConnectionError:
+            return False
+        return self._connection is not None
+
+    def lines(self):
+        """Every line shown so far, as (monotonic seconds, text)."""
+        with self._lock:
+            return list(self._lines)
+
+    def route(self, cell):
+        """Presses the routing key over a cell, counted from 1."""
+        self._connection.sendall(f"Route {cell}\n".encode())
