@@ -10,15 +10,6 @@ namespace velmarin {
 
 namespace {
 
-// What the notification says, as a label inside it: screen readers read a
-// notification's labels, and some show only those on a braille display.
-class AnnouncementText : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-};
-
 const Announcement* AnnouncementOf(const QObject* text)
 {
     return static_cast<const Announcement*>(text->parent());
@@ -116,5 +107,3 @@ QAccessibleInterface* AccessibleAnnouncement(const QString& className, QObject* 
 }
 
 }  // namespace velmarin
-
-#include "announcement.moc"

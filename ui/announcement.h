@@ -40,8 +40,18 @@ private:
     QBasicTimer pending_;
 };
 
-// Presents Announcement widgets to screen readers as notifications; for an
-// accessibility factory.
+// What an announcement says, as a label inside its notification: screen
+// readers read a notification's labels, and some show only those on a
+// braille display.
+class AnnouncementText : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+};
+
+// Presents Announcement widgets to screen readers as notifications, and
+// their texts as labels inside them; for an accessibility factory.
 [[nodiscard]] QAccessibleInterface* AccessibleAnnouncement(const QString& className,
                                                            QObject* object);
 
