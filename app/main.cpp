@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
+#ifdef VELMARIN_GUARDS_ACCESSIBILITY_BUS
+#include "bus_guard.h"
+#endif
 #include "main_window.h"
 #include "startup.h"
 #include "toolkit_texts.h"
@@ -12,6 +15,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     startup.PlatformStarted();
 
+#ifdef VELMARIN_GUARDS_ACCESSIBILITY_BUS
+    velmarin::GuardAccessibilityBus();
+#endif
     velmarin::UseRussianToolkitTexts();
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMARIN_APP_ID));

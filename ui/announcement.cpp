@@ -39,8 +39,7 @@ public:
     [[nodiscard]] QAccessible::State state() const override { return {}; }
 };
 
-// A nameless notification with the text inside it: showing it is the one
-// event screen readers get for each announcement.
+// A nameless notification with the text inside it.
 class AccessibleNotification : public QAccessibleWidget {
 public:
     explicit AccessibleNotification(Announcement* announcement)
@@ -90,6 +89,11 @@ void Announcement::Announce(const QString& text)
 void Announcement::timerEvent(QTimerEvent* /*event*/)
 {
     pending_.stop();
+    // Screen readers keep an object's name until told that it changed
+    // (Orca 48 would say the first sum again): the label's new name goes out
+    // first, then the notification, which they read it from.
+    QAccessibleEvent renamed(findChild<AnnouncementText*>(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

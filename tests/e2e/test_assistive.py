@@ -39,9 +39,10 @@ class AssistiveTools(player.DesktopTestCase):
             self.puzzle.wait_for_readout(str(total) if total else "")
         self.assertFalse(ticked)
 
-    def test_a_tick_reaches_screen_readers_as_its_state_then_one_announcement(self):
+    def test_a_tick_reaches_screen_readers_as_its_state_then_its_sum(self):
         """However a box is ticked, screen readers learn of the box's new state
-        first and then of the sum, in one event with the sum's text."""
+        first, then of the sum: its label's new name, and the notification
+        that holds it shown, once each."""
         atspi = pyatspi()
         from gi.repository import GLib
         heard = []
@@ -84,8 +85,10 @@ class AssistiveTools(player.DesktopTestCase):
                 sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
                 self.assertEqual(from_notification, [("object:state-changed:showing", [sum_text])])
                 kinds_heard = [kind for kind, source, _ in heard
-                               if source == box or source.getRole() == atspi.ROLE_NOTIFICATION]
+                               if source == box or source.getRole() == atspi.ROLE_NOTIFICATION
+                               or source.parent.getRole() == atspi.ROLE_NOTIFICATION]
                 self.assertEqual(kinds_heard, ["object:state-changed:checked",
+                                               "object:property-change:accessible-name",
                                                "object:state-changed:showing"])
 
     def test_the_read_out_cannot_be_written_from_outside(self):

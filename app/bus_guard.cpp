@@ -1,0 +1,197 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
+#include "bus_guard.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QBasicTimer>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTimerEvent>
+#include <QXmlStreamReader>
+#include <optional>
+
+namespace velmarin {
+
+namespace {
+
+// Where Qt's adaptor serves every accessible object, and the connection it
+// serves them on.
+const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString BusConnection = QStringLiteral("a11y");
+const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString Introspectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
+const QString Peer = QStringLiteral("org.freedesktop.DBus.Peer");
+const QString Text = QStringLiteral("org.a11y.atspi.Text");
+
+// The interfaces that an introspection declares, and the argument types of
+// the methods it declares, by interface and method.
+struct Declared {
+    QSet<QString> interfaces;
+    QHash<QString, QString> methods;
+};
+
+Declared Parse(const QString& introspection)
+{
+    Declared declared;
+    // Qt introspects an object as a run of interfaces with no node around it.
+    QXmlStreamReader xml(QStringLiteral("<node>") + introspection + QStringLiteral("</node>"));
+    QString interface;
+    QString method;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("interface")) {
+            interface = attributes.value(QLatin1String("name")).toString();
+            declared.interfaces.insert(interface);
+            method.clear();
+        } else if (xml.name() == QLatin1String("method")) {
+            method = interface + u'.' + attributes.value(QLatin1String("name")).toString();
+            declared.methods.insert(method, QString());
+        } else if (xml.name() == QLatin1String("arg") && !method.isEmpty() &&
+                   attributes.value(QLatin1String("direction")) != QLatin1String("out")) {
+            declared.methods[method] += attributes.value(QLatin1String("type")).toString();
+        }
+    }
+    return declared;
+}
+
+// Objects of a kind share their introspection: each is read once.
+const Declared& DeclaredBy(const QString& introspection)
+{
+    static QHash<QString, Declared> known;
+    const auto found = known.constFind(introspection);
+    return found != known.constEnd() ? *found : *known.insert(introspection, Parse(introspection));
+}
+
+// The accessible object that a path on the bus names, if any.
+QAccessibleInterface* ObjectAt(const QString& path)
+{
+    bool isNumber = false;
+    const uint id = path.section(u'/', -1).toUInt(&isNumber);
+    return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+// Whether Qt's adaptor can be given a call: one it declares for the
+// object, with the arguments it declares, and, for the text's ranges,
+// offsets that lie in the text.
+bool Answerable(const QDBusMessage& call, const QString& introspection)
+{
+    const QString method = call.interface() + u'.' + call.member();
+    if (call.interface() == Introspectable || call.interface() == Peer) {
+        return true;
+    }
+    if (call.interface() == Properties) {
+        // All of an interface's properties at once are not asked for by
+        // screen readers, and crash Qt 6.4's adaptor.
+        return (call.member() == QLatin1String("Get") && call.signature() == QLatin1String("ss")) ||
+               (call.member() == QLatin1String("Set") && call.signature() == QLatin1String("ssv"));
+    }
+    // Qt's adaptor answers a few methods that it does not declare, such as
+    // the interfaces an object has; but none of an interface it does not
+    // declare for the object.
+    const Declared& declared = DeclaredBy(introspection);
+    if (!declared.interfaces.contains(call.interface())) {
+        return false;
+    }
+    const auto arguments = declared.methods.constFind(method);
+    if (arguments != declared.methods.constEnd() && *arguments != call.signature()) {
+        return false;
+    }
+    if (call.interface() != Text) {
+        return true;
+    }
+    // Qt's adaptor walks every offset of a range it is asked the extents
+    // of, and never answers for the ranges inside a rectangle.
+    if (call.member() == QLatin1String("GetBoundedRanges")) {
+        return false;
+    }
+    if (call.member() == QLatin1String("GetRangeExtents")) {
+        QAccessibleInterface* object = ObjectAt(call.path());
+        const QAccessibleTextInterface* text = object ? object->textInterface() : nullptr;
+        const int start = call.arguments().at(0).toInt();
+        const int end = call.arguments().at(1).toInt();
+        return text != nullptr && start >= 0 && start <= end && end <= text->characterCount();
+    }
+    return true;
+}
+
+class GuardedAdaptor : public QDBusVirtualObject {
+public:
+    explicit GuardedAdaptor(QDBusVirtualObject* adaptor) : adaptor_(adaptor) {}
+
+    [[nodiscard]] QString introspect(const QString& path) const override
+    {
+        return adaptor_ ? adaptor_->introspect(path) : QString();
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (!adaptor_) {
+            return false;
+        }
+        if (message.type() != QDBusMessage::MethodCallMessage ||
+            Answerable(message, adaptor_->introspect(message.path()))) {
+            return adaptor_->handleMessage(message, connection);
+        }
+        connection.send(message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("%1.%2(%3) is not answered here")
+                .arg(message.interface(), message.member(), message.signature())));
+        return true;
+    }
+
+private:
+    QPointer<QDBusVirtualObject> adaptor_;
+};
+
+// Qt goes on the bus as accessibility turns on, right after telling its
+// observers: once the event loop has had its turn, Qt's adaptor is
+// registered, and the guard takes its place.
+class Guard : public QObject, public QAccessible::ActivationObserver {
+public:
+    Guard() { QAccessible::installActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active) {
+            pending_.start(0, this);
+        }
+    }
+
+protected:
+    void timerEvent(QTimerEvent* /*event*/) override
+    {
+        pending_.stop();
+        QDBusConnection bus(BusConnection);
+        auto* adaptor = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(AccessiblePath));
+        if (adaptor == nullptr || adaptor == guarded_.get()) {
+            return;
+        }
+        guarded_ = std::make_unique<GuardedAdaptor>(adaptor);
+        bus.unregisterObject(AccessiblePath);
+        bus.registerVirtualObject(AccessiblePath, guarded_.get(), QDBusConnection::SubPath);
+    }
+
+private:
+    QBasicTimer pending_;
+    std::unique_ptr<GuardedAdaptor> guarded_;
+};
+
+}  // namespace
+
+void GuardAccessibilityBus()
+{
+    static Guard guard;
+    if (QAccessible::isActive()) {
+        guard.accessibilityActiveChanged(true);
+    }
+}
+
+}  // namespace velmarin
