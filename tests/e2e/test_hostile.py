@@ -10,7 +10,7 @@ import subprocess
 import time
 
 import player
-from private_desktop import WAIT_SECONDS, pyatspi, wait_until
+from private_desktop import WAIT_SECONDS, pyatspi, resident_kib, wait_until
 
 SMALLEST, LARGEST = -2**31, 2**31 - 1
 # A call that takes longer than this has hung, or nearly.
@@ -85,6 +85,64 @@ class HostileClients(player.DesktopTestCase):
                                                        atspi.TEXT_BOUNDARY_WORD_START),
                           "the word at the caret")
             self.assert_alive_showing(shown)
+
+    def test_calls_that_qt_cannot_take_are_refused_on_every_object(self):
+        """Calls that crash, freeze or misanswer in Qt's own AT-SPI adaptor, made
+        on every object as raw bus messages: each is refused at once, the
+        memory stays put, and the program goes on answering what it should."""
+        from gi.repository import Gio, GLib
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                     "GetAddress", None, GLib.VariantType("(s)"),
+                                     Gio.DBusCallFlags.NONE, -1, None).unpack()
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.addCleanup(bus.close_sync, None)
+        window = self.puzzle.window
+        program = window.app.bus_name
+        objects = [window.get_application(), window, *window]
+        box = self.puzzle.box_at(1, 1)
+        self.puzzle.toggle_and_wait(box)
+        self.addCleanup(self.puzzle.toggle_and_wait, box)
+        shown = wait_until(self.puzzle.readout_text, "a sum")
+
+        def call(path, interface, method, arguments):
+            try:
+                bus.call_sync(program, path, interface, method, arguments, None,
+                              Gio.DBusCallFlags.NONE, ANSWER_SECONDS * 1000, None)
+            except GLib.GError as error:
+                return error.message
+            return None
+
+        text, editable = "org.a11y.atspi.Text", "org.a11y.atspi.EditableText"
+        refused = [("org.freedesktop.DBus.Properties", "GetAll",
+                    GLib.Variant("(s)", ("org.a11y.atspi.Accessible",))),
+                   (editable, "InsertText", GLib.Variant("(isi)", (0, "9", LARGEST))),
+                   (editable, "CopyText", GLib.Variant("(ii)", (0, 1))),
+                   (editable, "SetTextContents", GLib.Variant("(s)", ("9",))),
+                   (text, "GetText", None),
+                   (text, "GetRangeExtents", GLib.Variant("(iiu)", (0, LARGEST, 0))),
+                   (text, "GetBoundedRanges",
+                    GLib.Variant("(iiiiuuu)", (0, 0, 100, 100, 0, 0, 0)))]
+        memory_before = resident_kib(self.puzzle.process.pid)
+        for accessible in objects:
+            for interface, method, arguments in refused:
+                with self.subTest(object=accessible.name, method=method):
+                    start = time.monotonic()
+                    error = call(accessible.path, interface, method, arguments)
+                    self.assertIsNotNone(error, "answered")
+                    self.assertNotIn("Timeout", error)
+                    self.assertNotIn("NoReply", error)
+                    self.assertLess(time.monotonic() - start, ANSWER_SECONDS)
+            # What a screen reader asks is still answered.
+            self.assertIsNone(call(accessible.path, "org.freedesktop.DBus.Properties", "Get",
+                                   GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name"))))
+        self.assertIsNone(call(self.puzzle.readout.path, text, "GetText",
+                               GLib.Variant("(ii)", (0, -1))))
+        self.assertLess(resident_kib(self.puzzle.process.pid) - memory_before, 64 * 1024)
+        self.assertIsNone(self.puzzle.process.poll(), "the program ended")
+        self.assert_alive_showing(shown)
 
     def test_dead_keys_and_compose_write_nothing_into_the_read_out(self):
         keys = ("End", "dead_acute", "c", "Multi_key", "apostrophe", "e", "End", "a")
