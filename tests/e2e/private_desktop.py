@@ -45,6 +45,16 @@ def wait_until(condition, what, timeout=WAIT_SECONDS):
         time.sleep(0.02)
 
 
+def accessibility_bus_address():
+    """The address of the current desktop's accessibility bus."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                 "GetAddress", None, GLib.VariantType("(s)"),
+                                 Gio.DBusCallFlags.NONE, -1, None).unpack()
+    return address
+
+
 def end_with_this_process():
     """Runs in each child before it starts: should the test process die
     without cleaning up (a timeout's kill, say), the child is ended too."""

@@ -18,7 +18,7 @@ import threading
 import time
 import unittest
 
-from private_desktop import wait_until
+from private_desktop import accessibility_bus_address, wait_until
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
 # Orca's own words, by language: its echo of each key, and what it adds to
@@ -50,12 +50,8 @@ def registered_events():
     readers above all, have asked its registry for, such as
     "Window:Activate:"."""
     from gi.repository import Gio, GLib
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                 "GetAddress", None, GLib.VariantType("(s)"),
-                                 Gio.DBusCallFlags.NONE, -1, None).unpack()
     bus = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
         | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
     try:
         events, = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",

@@ -10,7 +10,8 @@ import subprocess
 import time
 
 import player
-from private_desktop import WAIT_SECONDS, pyatspi, resident_kib, wait_until
+from private_desktop import (WAIT_SECONDS, accessibility_bus_address, pyatspi, resident_kib,
+                             wait_until)
 
 SMALLEST, LARGEST = -2**31, 2**31 - 1
 # A call that takes longer than this has hung, or nearly.
@@ -91,12 +92,8 @@ class HostileClients(player.DesktopTestCase):
         on every object as raw bus messages: each is refused at once, the
         memory stays put, and the program goes on answering what it should."""
         from gi.repository import Gio, GLib
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address, = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                     "GetAddress", None, GLib.VariantType("(s)"),
-                                     Gio.DBusCallFlags.NONE, -1, None).unpack()
         bus = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         self.addCleanup(bus.close_sync, None)
         window = self.puzzle.window

@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
+// A bare window of the puzzle's controls: the same title, size and task
+// text, 33 plain check boxes in the grid and a read-only line edit, with no
+// code of its own. The benchmark of a tick under a screen reader measures
+// the puzzle against it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "layout.h"
+#include "puzzle_content.h"
+
+int main(int argc, char* argv[])
+{
+    using namespace velmarin;
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Вельмарин"));
+    window.setFixedSize(ToPixels(ClientArea, StandardDpi).size());
+    auto* label = new QLabel(TaskText(), &window);
+    label->setGeometry(ToPixels(TaskLabelRect, StandardDpi));
+    label->setWordWrap(true);
+    for (int cell = 0; cell < BoxCount; ++cell) {
+        auto* box = new QCheckBox(&window);
+        box->setGeometry(ToPixels(CellRect(cell), StandardDpi));
+        box->setAccessibleName(
+            QStringLiteral("Ряд %1, столбец %2").arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1));
+    }
+    auto* readout = new QLineEdit(&window);
+    readout->setReadOnly(true);
+    readout->setGeometry(ToPixels(ReadoutRect, StandardDpi));
+    window.show();
+    return QApplication::exec();
+}

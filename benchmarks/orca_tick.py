@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
+"""A space tick under a running Orca: the puzzle against a bare window of the
+same controls (bare_controls.cpp), taken by turns on one private desktop.
+
+For each program, TICKS ticks of the focused first box with the space bar,
+each left to be spoken whole: how soon after the key's release Orca sends
+its first words beyond the key's echo (median), the AT-SPI calls the
+program is sent, and its threads' wake-ups, per tick. Then the same ticks
+with the program under callgrind, for the instructions per tick. Prints
+medians and the puzzle-to-bare ratios.
+
+    orca_tick.py PUZZLE BARE [ROUNDS]
+"""
+
+import glob
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# Imported from the tree, the test modules leave no compiled copy in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from private_desktop import Desktop, accessibility_bus_address, pyatspi, wait_until  # noqa: E402
+from screen_reader import WORDS, Orca, spoken  # noqa: E402
+
+TICKS = 12
+QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long silent
+SPEECH_SECONDS = 30
+ECHO = {WORDS["space"]}
+
+
+def wake_ups(pid):
+    total = 0
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        with open(status, encoding="ascii") as lines:
+            for line in lines:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def messages(log):
+    """Each message speech-dispatcher was sent: (epoch seconds, text)."""
+    found, current, started = [], None, None
+    with open(log, "rb") as lines:
+        for raw in lines:
+            line = raw.decode("utf-8", errors="replace").rstrip("\n")
+            sent = re.match(r"\[(\w+ \w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd:\s+\d+:DATA:\|(.*)$",
+                            line)
+            if not sent:
+                continue
+            stamp, micros, text = sent.groups()
+            text = text.rstrip("\r")
+            if current is None:
+                if text.upper() == "SPEAK":
+                    current = []
+                    started = None
+            elif text == ".":
+                found.append((started, re.sub(r"<[^>]*>", "", " ".join(current)).strip()))
+                current = None
+            else:
+                if started is None:
+                    started = time.mktime(time.strptime(stamp, "%a %b %d %H:%M:%S %Y")) \
+                        + int(micros) / 1e6
+                current.append(text)
+    return found
+
+
+def press_space(desktop):
+    from Xlib import X, XK
+    from Xlib.ext import xtest
+    code = desktop.keycode(XK.string_to_keysym("space"))
+    xtest.fake_input(desktop.x, X.KeyPress, code)
+    xtest.fake_input(desktop.x, X.KeyRelease, code)
+    desktop.x.sync()
+    return time.time()
+
+
+def click(desktop, x, y):
+    from Xlib import X
+    from Xlib.ext import xtest
+    xtest.fake_input(desktop.x, X.MotionNotify, x=x, y=y)
+    xtest.fake_input(desktop.x, X.ButtonPress, 1)
+    xtest.fake_input(desktop.x, X.ButtonRelease, 1)
+    desktop.x.sync()
+
+
+def window_of(pid):
+    for app in pyatspi().Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                for window in app:
+                    if window.getState().contains(pyatspi().STATE_SHOWING):
+                        return window
+        except Exception:  # an application going away mid-query
+            continue
+    return None
+
+
+def wait_quiet(orca):
+    """Waits until Orca has said nothing for a while."""
+    count = len(messages(orca.log))
+    quiet_since = time.monotonic()
+    while time.monotonic() - quiet_since < QUIET_SECONDS:
+        time.sleep(0.1)
+        now = len(messages(orca.log))
+        if now != count:
+            count, quiet_since = now, time.monotonic()
+
+
+def one_round(desktop, orca, program, callgrind):
+    """TICKS ticks of one program; returns per-tick figures."""
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "callgrind.out")
+        argv = [program]
+        if callgrind:
+            argv = ["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                    f"--callgrind-out-file={out}", program]
+        settings = {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        process = desktop.spawn(argv, settings, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            window = wait_until(lambda: window_of(process.pid), "the window", timeout=120)
+            extents = window.queryComponent().getExtents(pyatspi().DESKTOP_COORDS)
+            click(desktop, extents.x + 1, extents.y + 1)  # no window manager: focus it
+            wait_until(lambda: window.getState().contains(pyatspi().STATE_ACTIVE), "activation",
+                       timeout=60)
+            box = wait_until(lambda: next((c for c in window if c.getState().contains(
+                pyatspi().STATE_FOCUSED)), None), "a focused box", timeout=60)
+            wait_quiet(orca)
+            bus = window.app.bus_name
+            monitor = desktop.spawn(
+                ["dbus-monitor", "--address", accessibility_bus_address(),
+                 f"type='method_call',destination='{bus}'"],
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            time.sleep(0.5)
+            if callgrind:
+                subprocess.run(["callgrind_control", "--instr=on", str(process.pid)],
+                               stdout=subprocess.DEVNULL, check=True)
+            woken = wake_ups(process.pid)
+            latencies = []
+            for tick in range(TICKS):
+                was_ticked = box.getState().contains(pyatspi().STATE_CHECKED)
+                heard = len(messages(orca.log))
+                released = press_space(desktop)
+                wait_until(lambda: box.getState().contains(pyatspi().STATE_CHECKED)
+                           != was_ticked, "the tick", timeout=SPEECH_SECONDS)
+                wait_until(lambda: any(text not in ECHO for _, text
+                                       in messages(orca.log)[heard:]), "Orca's words",
+                           timeout=SPEECH_SECONDS)
+                first = next(at for at, text in messages(orca.log)[heard:] if text not in ECHO)
+                latencies.append(first - released)
+                wait_quiet(orca)
+            woken = wake_ups(process.pid) - woken
+            if callgrind:
+                subprocess.run(["callgrind_control", "--instr=off", str(process.pid)],
+                               stdout=subprocess.DEVNULL, check=True)
+            monitor.terminate()
+            calls = sum(1 for line in monitor.communicate()[0].splitlines()
+                        if line.startswith("method call"))
+        finally:
+            process.terminate()
+            process.wait()
+        instructions = None
+        if callgrind:
+            for dump in glob.glob(out + "*"):
+                with open(dump, encoding="utf-8") as lines:
+                    for line in lines:
+                        if line.startswith(("summary:", "totals:")):
+                            instructions = (instructions or 0) + int(line.split()[1])
+                            break
+        return dict(latency=statistics.median(latencies) * 1000, calls=calls / TICKS,
+                    wakes=woken / TICKS,
+                    instructions=(instructions or 0) / TICKS / 1e6)
+
+
+def main():
+    puzzle, bare = sys.argv[1], sys.argv[2]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    results = {puzzle: [], bare: []}
+    instructions = {}
+    with Desktop() as desktop:
+        orca = Orca(desktop)
+        wait_until(lambda: WORDS["greeting"] in spoken(orca.speech()), "Orca's greeting",
+                   timeout=SPEECH_SECONDS)
+        for _ in range(rounds):
+            for program in (puzzle, bare):
+                results[program].append(one_round(desktop, orca, program, callgrind=False))
+        for program in (puzzle, bare):
+            instructions[program] = one_round(desktop, orca, program, callgrind=True)
+    print(f"a space tick under Orca, {TICKS} ticks a run, {rounds} runs each taken by turns "
+          "(medians); instructions from one run under callgrind")
+    print("| program | Orca's first words after the key (ms) | AT-SPI calls | wake-ups "
+          "| instructions (M) |")
+    print("|---|---:|---:|---:|---:|")
+    figures = {}
+    for program, name in ((puzzle, "velmarin"), (bare, "bare window of the same controls")):
+        runs = results[program]
+        figures[program] = [statistics.median(r[key] for r in runs)
+                            for key in ("latency", "calls", "wakes")]
+        figures[program].append(instructions[program]["instructions"])
+        print(f"| {name} | " + " | ".join(f"{v:.1f}" for v in figures[program]) + " |")
+    print("| ratio | " + " | ".join(f"{a / b:.2f}" for a, b in zip(figures[puzzle], figures[bare]))
+          + " |")
+
+
+if __name__ == "__main__":
+    main()
