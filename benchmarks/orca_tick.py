@@ -27,7 +27,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from private_desktop import Desktop, accessibility_bus_address, pyatspi, wait_until  # noqa: E402
-from screen_reader import WORDS, Orca, spoken  # noqa: E402
+from screen_reader import WORDS, Orca, other_orcas, spoken  # noqa: E402
 
 TICKS = 12
 QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long silent
@@ -114,14 +114,23 @@ def wait_quiet(orca):
             count, quiet_since = now, time.monotonic()
 
 
+def control(process, command, window):
+    """Has callgrind act on a command. It reads its commands only while the
+    program runs, so the program is then given a call to answer."""
+    subprocess.run(["callgrind_control", command, str(process.pid)], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL,
+                   check=True)
+    window.getState()
+    time.sleep(0.5)
+
+
 def one_round(desktop, orca, program, callgrind):
     """TICKS ticks of one program; returns per-tick figures."""
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "callgrind.out")
         argv = [program]
         if callgrind:
-            argv = ["valgrind", "--tool=callgrind", "--instr-atstart=no",
-                    f"--callgrind-out-file={out}", program]
+            argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program]
         settings = {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
         process = desktop.spawn(argv, settings, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -135,14 +144,11 @@ def one_round(desktop, orca, program, callgrind):
                 pyatspi().STATE_FOCUSED)), None), "a focused box", timeout=60)
             wait_quiet(orca)
             bus = window.app.bus_name
-            monitor = desktop.spawn(
-                ["dbus-monitor", "--address", accessibility_bus_address(),
-                 f"type='method_call',destination='{bus}'"],
-                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            monitor = desktop.spawn(["dbus-monitor", "--address", accessibility_bus_address()],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             time.sleep(0.5)
             if callgrind:
-                subprocess.run(["callgrind_control", "--instr=on", str(process.pid)],
-                               stdout=subprocess.DEVNULL, check=True)
+                control(process, "--zero", window)
             woken = wake_ups(process.pid)
             latencies = []
             for tick in range(TICKS):
@@ -159,22 +165,20 @@ def one_round(desktop, orca, program, callgrind):
                 wait_quiet(orca)
             woken = wake_ups(process.pid) - woken
             if callgrind:
-                subprocess.run(["callgrind_control", "--instr=off", str(process.pid)],
-                               stdout=subprocess.DEVNULL, check=True)
+                control(process, "--dump", window)
+                wait_until(lambda: glob.glob(out + ".1"), "callgrind's dump", timeout=60)
+                time.sleep(0.5)  # for the dump to be written whole
             monitor.terminate()
             calls = sum(1 for line in monitor.communicate()[0].splitlines()
-                        if line.startswith("method call"))
+                        if line.startswith("method call") and f"destination={bus} " in line + " ")
         finally:
             process.terminate()
             process.wait()
         instructions = None
         if callgrind:
-            for dump in glob.glob(out + "*"):
-                with open(dump, encoding="utf-8") as lines:
-                    for line in lines:
-                        if line.startswith(("summary:", "totals:")):
-                            instructions = (instructions or 0) + int(line.split()[1])
-                            break
+            with open(out + ".1", encoding="utf-8") as lines:
+                instructions = next(int(line.split()[1]) for line in lines
+                                    if line.startswith(("summary:", "totals:")))
         return dict(latency=statistics.median(latencies) * 1000, calls=calls / TICKS,
                     wakes=woken / TICKS,
                     instructions=(instructions or 0) / TICKS / 1e6)
@@ -183,6 +187,9 @@ def one_round(desktop, orca, program, callgrind):
 def main():
     puzzle, bare = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    if other_orcas():
+        print("Orca is already running for this user, and runs only once per user: no figures")
+        return
     results = {puzzle: [], bare: []}
     instructions = {}
     with Desktop() as desktop:
