@@ -13,7 +13,7 @@
 #include <QSet>
 #include <QTimerEvent>
 #include <QXmlStreamReader>
-#include <optional>
+#include <memory>
 
 namespace velmarin {
 
@@ -43,14 +43,17 @@ Declared Parse(const QString& introspection)
     QString interface;
     QString method;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("method")) {
+            method.clear();  // the arguments of a signal after it are not its own
+        }
+        if (token != QXmlStreamReader::StartElement) {
             continue;
         }
         const auto attributes = xml.attributes();
         if (xml.name() == QLatin1String("interface")) {
             interface = attributes.value(QLatin1String("name")).toString();
             declared.interfaces.insert(interface);
-            method.clear();
         } else if (xml.name() == QLatin1String("method")) {
             method = interface + u'.' + attributes.value(QLatin1String("name")).toString();
             declared.methods.insert(method, QString());
