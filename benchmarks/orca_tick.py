@@ -16,7 +16,6 @@ medians and the puzzle-to-bare ratios.
 
 import glob
 import os
-import re
 import statistics
 import subprocess
 import sys
@@ -26,69 +25,14 @@ import time
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from private_desktop import Desktop, accessibility_bus_address, pyatspi, wait_until  # noqa: E402
+from private_desktop import (Desktop, accessibility_bus_address, pyatspi, wait_until,  # noqa: E402
+                             wake_ups)
 from screen_reader import WORDS, Orca, other_orcas, spoken  # noqa: E402
 
 TICKS = 12
 QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long silent
 SPEECH_SECONDS = 30
 ECHO = {WORDS["space"]}
-
-
-def wake_ups(pid):
-    total = 0
-    for status in glob.glob(f"/proc/{pid}/task/*/status"):
-        with open(status, encoding="ascii") as lines:
-            for line in lines:
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    total += int(line.split()[1])
-    return total
-
-
-def messages(log):
-    """Each message speech-dispatcher was sent: (epoch seconds, text)."""
-    found, current, started = [], None, None
-    with open(log, "rb") as lines:
-        for raw in lines:
-            line = raw.decode("utf-8", errors="replace").rstrip("\n")
-            sent = re.match(r"\[(\w+ \w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd:\s+\d+:DATA:\|(.*)$",
-                            line)
-            if not sent:
-                continue
-            stamp, micros, text = sent.groups()
-            text = text.rstrip("\r")
-            if current is None:
-                if text.upper() == "SPEAK":
-                    current = []
-                    started = None
-            elif text == ".":
-                found.append((started, re.sub(r"<[^>]*>", "", " ".join(current)).strip()))
-                current = None
-            else:
-                if started is None:
-                    started = time.mktime(time.strptime(stamp, "%a %b %d %H:%M:%S %Y")) \
-                        + int(micros) / 1e6
-                current.append(text)
-    return found
-
-
-def press_space(desktop):
-    from Xlib import X, XK
-    from Xlib.ext import xtest
-    code = desktop.keycode(XK.string_to_keysym("space"))
-    xtest.fake_input(desktop.x, X.KeyPress, code)
-    xtest.fake_input(desktop.x, X.KeyRelease, code)
-    desktop.x.sync()
-    return time.time()
-
-
-def click(desktop, x, y):
-    from Xlib import X
-    from Xlib.ext import xtest
-    xtest.fake_input(desktop.x, X.MotionNotify, x=x, y=y)
-    xtest.fake_input(desktop.x, X.ButtonPress, 1)
-    xtest.fake_input(desktop.x, X.ButtonRelease, 1)
-    desktop.x.sync()
 
 
 def window_of(pid):
@@ -105,11 +49,11 @@ def window_of(pid):
 
 def wait_quiet(orca):
     """Waits until Orca has said nothing for a while."""
-    count = len(messages(orca.log))
+    count = len(orca.speech())
     quiet_since = time.monotonic()
     while time.monotonic() - quiet_since < QUIET_SECONDS:
         time.sleep(0.1)
-        now = len(messages(orca.log))
+        now = len(orca.speech())
         if now != count:
             count, quiet_since = now, time.monotonic()
 
@@ -137,7 +81,7 @@ def one_round(desktop, orca, program, callgrind):
         try:
             window = wait_until(lambda: window_of(process.pid), "the window", timeout=120)
             extents = window.queryComponent().getExtents(pyatspi().DESKTOP_COORDS)
-            click(desktop, extents.x + 1, extents.y + 1)  # no window manager: focus it
+            desktop.click(extents.x + 1, extents.y + 1)  # no window manager: focus it
             wait_until(lambda: window.getState().contains(pyatspi().STATE_ACTIVE), "activation",
                        timeout=60)
             box = wait_until(lambda: next((c for c in window if c.getState().contains(
@@ -153,14 +97,17 @@ def one_round(desktop, orca, program, callgrind):
             latencies = []
             for tick in range(TICKS):
                 was_ticked = box.getState().contains(pyatspi().STATE_CHECKED)
-                heard = len(messages(orca.log))
-                released = press_space(desktop)
+                heard = len(orca.speech())
+                desktop.press("space")
+                released = time.time()
                 wait_until(lambda: box.getState().contains(pyatspi().STATE_CHECKED)
                            != was_ticked, "the tick", timeout=SPEECH_SECONDS)
-                wait_until(lambda: any(text not in ECHO for _, text
-                                       in messages(orca.log)[heard:]), "Orca's words",
-                           timeout=SPEECH_SECONDS)
-                first = next(at for at, text in messages(orca.log)[heard:] if text not in ECHO)
+
+                def first_words():
+                    said = orca.speech()[heard:]
+                    return next((at for text, at in zip(said, orca.said_at[heard:])
+                                 if text not in ECHO), None)
+                first = wait_until(first_words, "Orca's words", timeout=SPEECH_SECONDS)
                 latencies.append(first - released)
                 wait_quiet(orca)
             woken = wake_ups(process.pid) - woken

@@ -48,22 +48,21 @@ velmarin_find_file(noto-sans /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
 velmarin_find_file(noto-sans-myanmar /usr/share/fonts/truetype/noto/NotoSansMyanmar-Regular.ttf)
 velmarin_find_file(qt-russian ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm)
 
-set(python-bindings "")
-if(EXISTS ${VELMARIN_PYTHON})
-    execute_process(COMMAND ${VELMARIN_PYTHON} -c "import pyatspi, Xlib, PIL"
-        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-    if(status EQUAL 0)
-        set(python-bindings ON)
+# Sets NAME to whether VELMARIN_PYTHON can import the modules.
+function(velmarin_find_python_modules name modules)
+    set(found "")
+    if(EXISTS ${VELMARIN_PYTHON})
+        execute_process(COMMAND ${VELMARIN_PYTHON} -c "import ${modules}"
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+        if(status EQUAL 0)
+            set(found ON)
+        endif()
     endif()
-endif()
-set(braille-bindings "")
-if(EXISTS ${VELMARIN_PYTHON})
-    execute_process(COMMAND ${VELMARIN_PYTHON} -c "import brlapi"
-        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-    if(status EQUAL 0)
-        set(braille-bindings ON)
-    endif()
-endif()
+    set(${name} "${found}" PARENT_SCOPE)
+endfunction()
+
+velmarin_find_python_modules(python-bindings "pyatspi, Xlib, PIL")
+velmarin_find_python_modules(braille-bindings brlapi)
 set(russian-locale "")
 execute_process(COMMAND locale -a OUTPUT_VARIABLE locales ERROR_QUIET)
 if(locales MATCHES "ru_RU\\.utf8")

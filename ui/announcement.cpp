@@ -50,29 +50,28 @@ public:
     [[nodiscard]] int childCount() const override { return 1; }
     [[nodiscard]] QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Text()) : nullptr;
+        return index == 0 ? QAccessible::queryAccessibleInterface(Label()) : nullptr;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child != nullptr && child->object() == Text() ? 0 : -1;
+        return child != nullptr && child->object() == Label() ? 0 : -1;
     }
 
 private:
-    [[nodiscard]] AnnouncementText* Text() const
+    [[nodiscard]] AnnouncementText* Label() const
     {
-        return object()->findChild<AnnouncementText*>();
+        return static_cast<const Announcement*>(object())->Label();
     }
 };
 
 }  // namespace
 
-Announcement::Announcement()
+Announcement::Announcement() : label_(new AnnouncementText(this))
 {
     // Never shown on screen, and never in the way of a click or the focus.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
-    new AnnouncementText(this);
     // A window that exists, though hidden, is one of the application's
     // windows to screen readers, as the notification names the application
     // as its parent.
@@ -92,7 +91,7 @@ void Announcement::timerEvent(QTimerEvent* /*event*/)
     // Screen readers keep an object's name until told that it changed
     // (Orca 48 would say the first sum again): the label's new name goes out
     // first, then the notification, which they read it from.
-    QAccessibleEvent renamed(findChild<AnnouncementText*>(), QAccessible::NameChanged);
+    QAccessibleEvent renamed(label_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

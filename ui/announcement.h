@@ -14,6 +14,16 @@ class QAccessibleInterface;
 
 namespace velmarin {
 
+// What an announcement says, as a label inside its notification: screen
+// readers read a notification's labels, and some show only those on a
+// braille display.
+class AnnouncementText : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+};
+
 // A window of its own that is never shown, so that the notification
 // belongs to no other window: some screen readers speak the window above
 // a notification along with it, and the puzzle's window is a dialog to
@@ -29,25 +39,17 @@ public:
     // box was ticked. Of announcements made meanwhile, the last is spoken.
     void Announce(const QString& text);
 
-    // What screen readers are told.
+    // What screen readers are told, and the label they read it from.
     [[nodiscard]] const QString& Text() const { return text_; }
+    [[nodiscard]] AnnouncementText* Label() const { return label_; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
     QString text_;
+    AnnouncementText* label_;
     QBasicTimer pending_;
-};
-
-// What an announcement says, as a label inside its notification: screen
-// readers read a notification's labels, and some show only those on a
-// braille display.
-class AnnouncementText : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
 };
 
 // Presents Announcement widgets to screen readers as notifications, and

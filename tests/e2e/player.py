@@ -159,33 +159,14 @@ class Puzzle:
 
     def click_at(self, x, y, button=1):
         """Clicks at a point given in logical pixels on the screen."""
-        from Xlib import X
-        from Xlib.ext import xtest
-        x11 = self.desktop.x
-        xtest.fake_input(x11, X.MotionNotify, x=round(x * self.scale), y=round(y * self.scale))
-        xtest.fake_input(x11, X.ButtonPress, button)
-        xtest.fake_input(x11, X.ButtonRelease, button)
-        x11.sync()
+        self.desktop.click(round(x * self.scale), round(y * self.scale), button)
 
     def click(self, accessible):
         x, y, width, height = self.extents(accessible)
         self.click_at(x + width / 2, y + height / 2)
 
     def press(self, key_name, shift=False):
-        from Xlib import X, XK
-        from Xlib.ext import xtest
-        x11 = self.desktop.x
-        XK.load_keysym_group("xkb")  # dead keys among them
-        code = self.desktop.keycode(XK.string_to_keysym(key_name))
-        assert code, f"no key for {key_name}"
-        shift_code = x11.keysym_to_keycode(XK.XK_Shift_L)
-        if shift:
-            xtest.fake_input(x11, X.KeyPress, shift_code)
-        xtest.fake_input(x11, X.KeyPress, code)
-        xtest.fake_input(x11, X.KeyRelease, code)
-        if shift:
-            xtest.fake_input(x11, X.KeyRelease, shift_code)
-        x11.sync()
+        self.desktop.press(key_name, shift)
 
     def type(self, text):
         for char in text:

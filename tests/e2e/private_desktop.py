@@ -9,6 +9,7 @@ that is current when they are first imported.
 """
 
 import ctypes
+import glob
 import os
 import shutil
 import signal
@@ -60,6 +61,17 @@ def end_with_this_process():
     without cleaning up (a timeout's kill, say), the child is ended too."""
     pr_set_pdeathsig = 1
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+def wake_ups(pid):
+    """How many times a process's threads have been woken up so far."""
+    total = 0
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        with open(status, encoding="ascii") as lines:
+            for line in lines:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
 
 
 def resident_kib(pid):
@@ -217,6 +229,31 @@ class Desktop:
             else:
                 os.environ[name] = value
         self._own_environment.clear()
+
+    def press(self, key_name, shift=False):
+        """Presses and releases a key, by its keysym's name, through XTEST."""
+        from Xlib import X, XK
+        from Xlib.ext import xtest
+        XK.load_keysym_group("xkb")  # dead keys among them
+        code = self.keycode(XK.string_to_keysym(key_name))
+        assert code, f"no key for {key_name}"
+        shift_code = self.x.keysym_to_keycode(XK.XK_Shift_L)
+        if shift:
+            xtest.fake_input(self.x, X.KeyPress, shift_code)
+        xtest.fake_input(self.x, X.KeyPress, code)
+        xtest.fake_input(self.x, X.KeyRelease, code)
+        if shift:
+            xtest.fake_input(self.x, X.KeyRelease, shift_code)
+        self.x.sync()
+
+    def click(self, x, y, button=1):
+        """Clicks at a point given in device pixels on the screen, through XTEST."""
+        from Xlib import X
+        from Xlib.ext import xtest
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self.x, X.ButtonPress, button)
+        xtest.fake_input(self.x, X.ButtonRelease, button)
+        self.x.sync()
 
     def grab(self, x, y, width, height):
         """The screen's pixels in a rectangle of device pixels, as an RGB image."""

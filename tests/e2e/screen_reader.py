@@ -18,6 +18,7 @@ import threading
 import time
 import unittest
 
+import player
 from private_desktop import accessibility_bus_address, wait_until
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
@@ -117,7 +118,10 @@ class Orca:
         self._process = desktop.spawn(["orca", *args], env=env, stdout=subprocess.PIPE,
                                       stderr=subprocess.STDOUT, text=True)
         self.said = []
+        # When speech-dispatcher was sent each message, in seconds since the epoch.
+        self.said_at = []
         self._message = None
+        self._message_at = None
         self._read = 0
         self.heard = 0
         self._wait_until_listening(desktop)
@@ -151,16 +155,20 @@ class Orca:
     def _take(self, log_line):
         # Each line a client sent; a message's lines stand between SPEAK
         # and a line holding a lone dot.
-        sent = re.search(r"speechd:\s+\d+:DATA:\|(.*)$", log_line)
+        sent = re.search(r"^\[(.*) : (\d+)\] speechd:\s+\d+:DATA:\|(.*)$", log_line)
         if not sent:
             return
-        line = sent.group(1).rstrip("\r")
+        stamp, micros, line = sent.groups()
+        line = line.rstrip("\r")
         if self._message is None:
             if line.upper() == "SPEAK":
                 self._message = []
+                self._message_at = (time.mktime(time.strptime(stamp, "%a %b %d %H:%M:%S %Y"))
+                                    + int(micros) / 1e6)
         elif line == ".":
             text = " ".join(self._message)
             self.said.append(html.unescape(re.sub(r"<[^>]*>", "", text)).strip())
+            self.said_at.append(self._message_at)
             self._message = None
         else:
             self._message.append(line[1:] if line.startswith("..") else line)
@@ -182,6 +190,35 @@ class Orca:
         said = self.speech()[self.heard:]
         self.heard += len(said)
         return said
+
+
+class ScreenReaderTestCase(player.DesktopTestCase):
+    """Tests with Orca on their desktop, and the puzzle opened once Orca
+    listens; with `braille` set, Orca writes to a braille display as well.
+    Orca runs once per user: beside one already running, the user's own,
+    the tests are skipped and it is left alone."""
+
+    launch_puzzle = False
+    braille = False
+    display = None
+    orca = None
+
+    @classmethod
+    def setUpClass(cls):
+        running = other_orcas()
+        if running:
+            raise unittest.SkipTest(f"Orca is already running for this user (process "
+                                    f"{running[0]}), and runs only once per user")
+        super().setUpClass()
+        if cls.braille:
+            cls.display = BrailleDisplay(cls.desktop)
+        cls.orca = Orca(cls.desktop, braille=cls.display)
+        # Its greeting may come before it listens or after; it is not the
+        # game's.
+        wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
+                   "Orca's greeting", timeout=SPEECH_SECONDS)
+        cls.orca.skip_what_was_said()
+        cls.puzzle = player.launch(cls.desktop)
 
 
 class BrailleDisplay:

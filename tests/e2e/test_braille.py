@@ -8,12 +8,11 @@ and the read-out's line with its sum.
 """
 
 import time
-import unittest
 
 import player
 from player import BOX_COUNT
 from private_desktop import wait_until
-from screen_reader import SPEECH_SECONDS, WORDS, BrailleDisplay, Orca, other_orcas, spoken
+from screen_reader import SPEECH_SECONDS, WORDS, ScreenReaderTestCase
 
 # Orca's brailleFlashTime, the same in every Orca: how long a message stays
 # on the display before what it covered comes back.
@@ -22,21 +21,8 @@ FLASH_SECONDS = 5.0
 FLASH_LEEWAY_SECONDS = 0.3
 
 
-class Braille(player.DesktopTestCase):
-    launch_puzzle = False
-
-    @classmethod
-    def setUpClass(cls):
-        running = other_orcas()
-        if running:
-            raise unittest.SkipTest(f"Orca is already running for this user (process "
-                                    f"{running[0]}), and runs only once per user")
-        super().setUpClass()
-        cls.display = BrailleDisplay(cls.desktop)
-        cls.orca = Orca(cls.desktop, braille=cls.display)
-        wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
-                   "Orca's greeting", timeout=SPEECH_SECONDS)
-        cls.puzzle = player.launch(cls.desktop)
+class Braille(ScreenReaderTestCase):
+    braille = True
 
     def shown_after(self, since, wanted, what):
         """Waits for a line that `wanted` accepts, shown after a moment;

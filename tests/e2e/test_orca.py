@@ -8,34 +8,14 @@ solved. Anything more, such as the task again or a number said twice, fails
 as surely as anything missing.
 """
 
-import unittest
 
 import player
 from player import BOX_COUNT, TITLE
 from private_desktop import wait_until
-from screen_reader import SPEECH_SECONDS, WORDS, Orca, other_orcas, spoken
+from screen_reader import WORDS, ScreenReaderTestCase, spoken
 
 
-class ScreenReader(player.DesktopTestCase):
-    launch_puzzle = False
-
-    @classmethod
-    def setUpClass(cls):
-        # Orca runs once per user: one already running is the user's own,
-        # and is left alone.
-        running = other_orcas()
-        if running:
-            raise unittest.SkipTest(f"Orca is already running for this user (process "
-                                    f"{running[0]}), and runs only once per user")
-        super().setUpClass()
-        cls.orca = Orca(cls.desktop)
-        # Its greeting may come before it listens or after; it is not the
-        # game's.
-        wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
-                   "Orca's greeting", timeout=SPEECH_SECONDS)
-        cls.orca.skip_what_was_said()
-        cls.puzzle = player.launch(cls.desktop)
-
+class ScreenReader(ScreenReaderTestCase):
     def assert_heard(self, expected, what):
         """Checks that Orca says exactly the expected utterances, and then
         nothing more."""

@@ -4,24 +4,12 @@
 client listening, the program does not wake at all, and it has loaded no
 image plugin to read its own pictures."""
 
-import glob
 import time
 
 import player
-from private_desktop import pyatspi, wait_until
+from private_desktop import pyatspi, wait_until, wake_ups
 
 REST_SECONDS = 40
-
-
-def wake_ups(pid):
-    """How many times the program's threads have been woken up so far."""
-    total = 0
-    for status in glob.glob(f"/proc/{pid}/task/*/status"):
-        with open(status, encoding="ascii") as lines:
-            for line in lines:
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    total += int(line.split()[1])
-    return total
 
 
 class AtRest(player.DesktopTestCase):
