@@ -84,9 +84,11 @@ QAccessibleInterface* ObjectAt(const QString& path)
 // Whether Qt's adaptor can be given a call: one it declares for the
 // object, with the arguments it declares, and, for the text's ranges,
 // offsets that lie in the text.
-bool Answerable(const QDBusMessage& call, const QString& introspection)
+// The object's introspection is asked for only where the call needs it:
+// building it costs more than answering most calls, and screen readers
+// mostly ask for properties.
+bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
 {
-    const QString method = call.interface() + u'.' + call.member();
     if (call.interface() == Introspectable || call.interface() == Peer) {
         return true;
     }
@@ -99,11 +101,11 @@ bool Answerable(const QDBusMessage& call, const QString& introspection)
     // Qt's adaptor answers a few methods that it does not declare, such as
     // the interfaces an object has; but none of an interface it does not
     // declare for the object.
-    const Declared& declared = DeclaredBy(introspection);
+    const Declared& declared = DeclaredBy(adaptor.introspect(call.path()));
     if (!declared.interfaces.contains(call.interface())) {
         return false;
     }
-    const auto arguments = declared.methods.constFind(method);
+    const auto arguments = declared.methods.constFind(call.interface() + u'.' + call.member());
     if (arguments != declared.methods.constEnd() && *arguments != call.signature()) {
         return false;
     }
@@ -139,8 +141,7 @@ public:
         if (!adaptor_) {
             return false;
         }
-        if (message.type() != QDBusMessage::MethodCallMessage ||
-            Answerable(message, adaptor_->introspect(message.path()))) {
+        if (message.type() != QDBusMessage::MethodCallMessage || Answerable(message, *adaptor_)) {
             return adaptor_->handleMessage(message, connection);
         }
         connection.send(message.createErrorReply(

@@ -84,24 +84,26 @@ def one_round(desktop, orca, program, callgrind):
             desktop.click(extents.x + 1, extents.y + 1)  # no window manager: focus it
             wait_until(lambda: window.getState().contains(pyatspi().STATE_ACTIVE), "activation",
                        timeout=60)
-            box = wait_until(lambda: next((c for c in window if c.getState().contains(
-                pyatspi().STATE_FOCUSED)), None), "a focused box", timeout=60)
+            wait_until(lambda: any(c.getState().contains(pyatspi().STATE_FOCUSED) for c in window),
+                       "a focused box", timeout=60)
             wait_quiet(orca)
             bus = window.app.bus_name
+            # To a file: a pipe read only at the end would fill and stall the bus.
+            traffic_path = os.path.join(work, "traffic")
+            traffic = open(traffic_path, "w", encoding="utf-8")
             monitor = desktop.spawn(["dbus-monitor", "--address", accessibility_bus_address()],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                                    stdout=traffic, stderr=subprocess.DEVNULL)
             time.sleep(0.5)
             if callgrind:
                 control(process, "--zero", window)
             woken = wake_ups(process.pid)
             latencies = []
-            for tick in range(TICKS):
-                was_ticked = box.getState().contains(pyatspi().STATE_CHECKED)
+            # Only Orca asks the program anything while it ticks: the figures are
+            # its calls alone.
+            for _ in range(TICKS):
                 heard = len(orca.speech())
                 desktop.press("space")
                 released = time.time()
-                wait_until(lambda: box.getState().contains(pyatspi().STATE_CHECKED)
-                           != was_ticked, "the tick", timeout=SPEECH_SECONDS)
 
                 def first_words():
                     said = orca.speech()[heard:]
@@ -116,8 +118,11 @@ def one_round(desktop, orca, program, callgrind):
                 wait_until(lambda: glob.glob(out + ".1"), "callgrind's dump", timeout=60)
                 time.sleep(0.5)  # for the dump to be written whole
             monitor.terminate()
-            calls = sum(1 for line in monitor.communicate()[0].splitlines()
-                        if line.startswith("method call") and f"destination={bus} " in line + " ")
+            monitor.wait()
+            traffic.close()
+            with open(traffic_path, encoding="utf-8") as lines:
+                calls = sum(1 for line in lines if line.startswith("method call")
+                            and f"destination={bus} " in line + " ")
         finally:
             process.terminate()
             process.wait()
