@@ -47,6 +47,16 @@ def window_of(pid):
     return None
 
 
+def controls(window):
+    """The window's controls: the bare window holds them itself, the puzzle
+    in a group."""
+    for child in window:
+        if child.getRole() == pyatspi().ROLE_PANEL:
+            yield from child
+        else:
+            yield child
+
+
 def wait_quiet(orca):
     """Waits until Orca has said nothing for a while."""
     count = len(orca.speech())
@@ -84,8 +94,8 @@ def one_round(desktop, orca, program, callgrind):
             desktop.click(extents.x + 1, extents.y + 1)  # no window manager: focus it
             wait_until(lambda: window.getState().contains(pyatspi().STATE_ACTIVE), "activation",
                        timeout=60)
-            wait_until(lambda: any(c.getState().contains(pyatspi().STATE_FOCUSED) for c in window),
-                       "a focused box", timeout=60)
+            wait_until(lambda: any(c.getState().contains(pyatspi().STATE_FOCUSED)
+                                   for c in controls(window)), "a focused box", timeout=60)
             wait_quiet(orca)
             bus = window.app.bus_name
             # To a file: a pipe read only at the end would fill and stall the bus.

@@ -106,7 +106,7 @@ protected:
     [[nodiscard]] QRect DrawnInCell(const QImage& shot, BoxIndex i) const
     {
         const QRgb background = shot.pixel(1, shot.height() - 2);
-        const QRect cell = InDevicePixels(QRect(Box(i)->pos(), QSize(CellSide(), CellSide())));
+        const QRect cell = InDevicePixels(QRect(InWindow(Box(i)).topLeft(), QSize(CellSide(), CellSide())));
         QRect drawn;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
@@ -164,11 +164,11 @@ TEST_F(Desktop, WindowKeepsItsSizeInInches)
                std::abs(actual.width() - at96.width() * zoom) <= 1 &&
                std::abs(actual.height() - at96.height() * zoom) <= 1;
     };
-    EXPECT_TRUE(near(Task()->geometry(), QRect(8, 0, 265, 73)));
-    EXPECT_TRUE(near(Readout()->geometry(), QRect(184, 88, 89, 25)));
+    EXPECT_TRUE(near(InWindow(Task()), QRect(8, 0, 265, 73)));
+    EXPECT_TRUE(near(InWindow(Readout()), QRect(184, 88, 89, 25)));
     for (int cell = 0; cell < BoxCount; ++cell) {
         const QRect at96(8 + 16 * CellColumn(cell), 72 + 16 * CellRow(cell), 17, 17);
-        EXPECT_TRUE(near(Box(CellOrder[static_cast<std::size_t>(cell)])->geometry(), at96))
+        EXPECT_TRUE(near(InWindow(Box(CellOrder[static_cast<std::size_t>(cell)])), at96))
             << "cell " << cell;
     }
 }
@@ -179,7 +179,7 @@ TEST_F(Desktop, WholeTaskTextShowsAboveTheGrid)
 {
     const QLabel* label = Task();
     const QRect area = label->contentsRect();
-    const int gridTop = Box(CellOrder[0])->y() - label->y();
+    const int gridTop = InWindow(Box(CellOrder[0])).y() - label->y();
     QImage free(QSize(area.width(), area.height() * 4) * Dpr(), QImage::Format_RGB32);
     free.setDevicePixelRatio(Dpr());
     free.fill(Qt::white);
@@ -216,7 +216,7 @@ TEST_F(Desktop, TaskTextIsAsLargeAsFits)
         GTEST_SKIP() << "the desktop's own size fits";
     }
     QRect room = label->contentsRect();
-    room.setHeight(std::min(room.height(), Box(CellOrder[0])->y() - label->y() - 1));
+    room.setHeight(std::min(room.height(), InWindow(Box(CellOrder[0])).y() - label->y() - 1));
     const QRect needed =
         QFontMetrics(StepLarger(chosen))
             .boundingRect(room, static_cast<int>(label->alignment()) | Qt::TextWordWrap,
@@ -281,7 +281,7 @@ TEST_F(Desktop, ReadingsShowEveryDigitWhole)
         ASSERT_EQ(Readout()->text(), digits);
 
         const QLineEdit* readout = Readout();
-        const QRect area = InDevicePixels(readout->geometry());
+        const QRect area = InDevicePixels(InWindow(readout));
         QImage free(QSize(area.width() * 2, area.height()), QImage::Format_RGB32);
         free.setDevicePixelRatio(Dpr());
         free.fill(readout->palette().color(QPalette::Base));

@@ -112,18 +112,18 @@ TEST_F(PuzzleWindow, ControlsSitWhereTheLayoutPutsThem)
 {
     EXPECT_EQ(window_->size(), QSize(281, 126));
     EXPECT_EQ(window_->minimumSize(), window_->maximumSize()) << "the window must not resize";
-    EXPECT_EQ(Task()->geometry(), QRect(8, 0, 265, 73));
-    EXPECT_EQ(Readout()->geometry(), QRect(184, 88, 89, 25));
+    EXPECT_EQ(InWindow(Task()), QRect(8, 0, 265, 73));
+    EXPECT_EQ(InWindow(Readout()), QRect(184, 88, 89, 25));
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
             const int cell = row * GridColumns + column;
             const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
-            EXPECT_EQ(Box(index)->geometry(), QRect(8 + 16 * column, 72 + 16 * row, 17, 17))
+            EXPECT_EQ(InWindow(Box(index)), QRect(8 + 16 * column, 72 + 16 * row, 17, 17))
                 << "box " << index << " in row " << row << ", column " << column;
         }
     }
     // The middle row lines up with the read-out to its right.
-    EXPECT_EQ(Box(CellOrder[GridColumns])->y(), Readout()->y());
+    EXPECT_EQ(InWindow(Box(CellOrder[GridColumns])).y(), InWindow(Readout()).y());
 }
 
 TEST_F(PuzzleWindow, ReadoutUsesItsOwnFont)
@@ -486,20 +486,37 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->role(), QAccessible::Dialog);
     EXPECT_EQ(window->text(QAccessible::Name), Title);
-    // Screen readers read the task from the label; a description as well
-    // would have them read it twice.
-    EXPECT_TRUE(window->text(QAccessible::Description).isEmpty());
+    // Screen readers read the task as the group's name, from its label,
+    // when the focus comes into the group; a description of the window or
+    // the group would have them read it twice.
+    QAccessibleInterface* group = Group();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), Task()->text());
+    const auto labels = group->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), Task());
+    for (QAccessibleInterface* accessible : {window, group}) {
+        EXPECT_TRUE(accessible->text(QAccessible::Description).isEmpty());
+    }
+    // The window holds the label and the group; the group every box and the read-out.
+    ASSERT_EQ(window->childCount(), 2);
+    EXPECT_EQ(window->child(0)->object(), Task());
+    EXPECT_EQ(window->child(1), group);
+    EXPECT_EQ(group->parent(), window);
+    EXPECT_EQ(group->childCount(), BoxCount + 1);
+    EXPECT_EQ(group->indexOfChild(readout), BoxCount);
+    EXPECT_EQ(readout->parent(), group);
 }
 
 // Nothing a screen reader can read before a box is ticked tells its value
 // or its index: its name says only where it is, its other texts are empty,
-// and the boxes stand among the window's children in the grid's order.
+// and the boxes stand in their group in the grid's order.
 TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
 {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
-    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* group = Group();
+    ASSERT_NE(group, nullptr);
     for (int cell = 0; cell < BoxCount; ++cell) {
         QAccessibleInterface* box =
             QAccessible::queryAccessibleInterface(Box(CellOrder[static_cast<std::size_t>(cell)]));
@@ -509,7 +526,8 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
                                 QAccessible::Accelerator}) {
             EXPECT_TRUE(box->text(kind).isEmpty()) << "cell " << cell << ", text " << kind;
         }
-        EXPECT_EQ(window->indexOfChild(box), 1 + cell) << "cell " << cell;
+        EXPECT_EQ(group->indexOfChild(box), cell) << "cell " << cell;
+        EXPECT_EQ(box->parent(), group) << "cell " << cell;
         EXPECT_TRUE(box->relations().isEmpty()) << "cell " << cell;
         EXPECT_EQ(box->valueInterface(), nullptr) << "cell " << cell;
     }
@@ -518,9 +536,8 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
 // After each tick or untick, screen readers are told the new sum, and when
 // it is the target that the task is solved, through a notification that
 // only they see, while the focus stays on the box. The notification belongs
-// to no window (screen readers would speak the window, a dialog with the
-// whole task, before every sum), and the application that it names as its
-// parent lists it.
+// to no window (screen readers would speak the window before every sum),
+// and the application that it names as its parent lists it.
 TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
 {
     QAccessibleInterface* notification = nullptr;
@@ -622,7 +639,7 @@ TEST_P(PuzzleWindowWithFont, TaskTextFitsItsLabelAsLargeAsItCan)
     const QLabel* label = Task();
     // The label's lower edge overlaps the grid's top row; the text keeps a pixel clear of it.
     QRect area = label->contentsRect();
-    area.setHeight(std::min(area.height(), Box(CellOrder[0])->y() - label->y() - 1));
+    area.setHeight(std::min(area.height(), InWindow(Box(CellOrder[0])).y() - label->y() - 1));
     const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
     const auto needed = [&](qreal pointSize) {
         QFont font = label->font();

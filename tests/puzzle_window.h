@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
@@ -40,6 +41,16 @@ protected:
     [[nodiscard]] QLineEdit* Readout() const
     {
         return window_->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    }
+    // The boxes' and the read-out's group, as screen readers see it.
+    [[nodiscard]] QAccessibleInterface* Group() const
+    {
+        return QAccessible::queryAccessibleInterface(Readout()->parentWidget());
+    }
+    // Where a control sits in the window, whatever widget holds it.
+    [[nodiscard]] QRect InWindow(const QWidget* control) const
+    {
+        return {control->mapTo(window_.get(), QPoint(0, 0)), control->size()};
     }
     [[nodiscard]] QLabel* Task() const
     {

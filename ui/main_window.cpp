@@ -53,26 +53,25 @@ constexpr auto BoxStateChanged = &QCheckBox::stateChanged;
 // The most digits a reading has: that of all boxes ticked, 2^33 - 1.
 constexpr int WidestReadingDigits = 10;
 
-// Qt shows a plain top-level QWidget to screen readers as a filler. The
-// puzzle's window is shown as a dialog: screen readers read a dialog's text
-// when it opens, so a blind player hears the task and its target at once.
-// (Orca 48 reads no description of a window that opens with nothing else
-// focused before it.)
-QAccessibleInterface* AccessibleForm(const QString& className, QObject* object)
+// A plain widget is a filler to screen readers, which they pass over: the
+// group of boxes is shown as a grouping, named by its label.
+QAccessibleInterface* AccessibleBoxGroup(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(Form1::staticMetaObject.className()) && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    if (className == QLatin1String(BoxGroup::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     }
     return nullptr;
 }
 
-// Has Qt present the window, the read-out and the announcements to screen
-// readers as the puzzle needs them; once, whatever the number of windows.
+// Has Qt present the group of boxes, the read-out and the announcements to
+// screen readers as the puzzle needs them; once, whatever the number of
+// windows.
 void PresentToScreenReaders()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        QAccessible::installFactory(AccessibleForm);
+        QAccessible::installFactory(AccessibleBoxGroup);
         QAccessible::installFactory(AccessibleAnnouncement);
         QAccessible::installFactory(AccessibleReadout);
     });
@@ -122,11 +121,25 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // pixel clear of the boxes, where anti-aliased descenders may reach.
     FitWrappedText(Label1, pixels(CellRect(0)).top() - Label1->y() - 1);
 
+    // The group spans the grid and the read-out, and no more: a screen
+    // reader's mouse review still finds the label above it. Its controls
+    // keep their places in the window.
+    QRect groupArea = pixels(ReadoutRect);
+    for (int cell = 0; cell < BoxCount; ++cell) {
+        groupArea |= pixels(CellRect(cell));
+    }
+    auto* group = new BoxGroup(this);
+    group->setGeometry(groupArea);
+    Label1->setBuddy(group);
+    const auto inGroup = [&](const TwipsRect& twips) {
+        return pixels(twips).translated(-groupArea.topLeft());
+    };
+
     for (int cell = 0; cell < BoxCount; ++cell) {
         const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
-        auto* box = new QCheckBox(this);
+        auto* box = new QCheckBox(group);
         box->setObjectName(QStringLiteral("Check1_%1").arg(index));
-        box->setGeometry(pixels(CellRect(cell)));
+        box->setGeometry(inGroup(CellRect(cell)));
         box->setAccessibleName(BoxPlaceName(cell));
         // Every change of a box's state, whatever made it (a click, the space
         // bar, or an assistive tool's toggle action), forms the sum afresh.
@@ -142,9 +155,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         box->setStyle(boxStyle);
     }
 
-    Text1 = new Readout(this);
+    Text1 = new Readout(group);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(pixels(ReadoutRect));
+    Text1->setGeometry(inGroup(ReadoutRect));
     Text1->setAccessibleName(QStringLiteral("Сумма"));
 
     sumAnnouncement_ = std::make_unique<Announcement>();

@@ -19,6 +19,16 @@ namespace velmarin {
 class Announcement;
 class Readout;
 
+// The boxes and the read-out, grouped under the task's label: screen
+// readers read the task as the focus first comes into the group, which is
+// as the window opens, and not again while it stays inside.
+class BoxGroup : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
 class Form1 : public QWidget {
     Q_OBJECT
 

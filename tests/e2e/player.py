@@ -78,10 +78,14 @@ class Puzzle:
         self.process = process
         self.scale = scale
         self.window = wait_until(self._find_window, "the puzzle's window on the accessibility bus")
+        # The window holds the task's label and the group it names, which
+        # holds the boxes and the read-out.
         children = list(self.window)
         self.label = next(c for c in children if c.getRole() == pyatspi().ROLE_LABEL)
-        self.readout = next(c for c in children if c.getRole() == pyatspi().ROLE_TEXT)
-        self.boxes = [c for c in children if c.getRole() == pyatspi().ROLE_CHECK_BOX]
+        self.group = next(c for c in children if c.getRole() == pyatspi().ROLE_PANEL)
+        controls = list(self.group)
+        self.readout = next(c for c in controls if c.getRole() == pyatspi().ROLE_TEXT)
+        self.boxes = [c for c in controls if c.getRole() == pyatspi().ROLE_CHECK_BOX]
 
     def end(self):
         """Closes the program, as a test that started it for itself ends."""
@@ -99,8 +103,7 @@ class Puzzle:
             try:
                 if app.get_process_id() != self.process.pid:
                     continue
-                windows = [w for w in app
-                           if w.getRole() == pyatspi().ROLE_DIALOG and w.name == TITLE]
+                windows = [w for w in app if w.name == TITLE]
             except Exception:  # an application going away mid-query
                 continue
             if windows and windows[0].getState().contains(pyatspi().STATE_SHOWING):
@@ -141,7 +144,7 @@ class Puzzle:
         return self.has_state(box, pyatspi().STATE_CHECKED)
 
     def focused(self):
-        for child in self.window:
+        for child in self.group:
             if self.has_state(child, pyatspi().STATE_FOCUSED):
                 return child
         return None

@@ -98,7 +98,7 @@ class HostileClients(player.DesktopTestCase):
         self.addCleanup(bus.close_sync, None)
         window = self.puzzle.window
         program = window.app.bus_name
-        objects = [window.get_application(), window, *window]
+        objects = [window.get_application(), window, *window, *self.puzzle.group]
         box = self.puzzle.box_at(1, 1)
         self.puzzle.toggle_and_wait(box)
         self.addCleanup(self.puzzle.toggle_and_wait, box)

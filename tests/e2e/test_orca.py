@@ -38,13 +38,11 @@ class ScreenReader(ScreenReaderTestCase):
         solved = f"Сумма: {target}, задача решена"
         readout = f"Сумма {WORDS['read_only_text']}"
         first = wait_until(self.puzzle.focused, "a focused box")
-        # The window's role word follows its title on Orca 43 and 48, not
-        # on Orca 51.
-        expected = [f"{TITLE} {self.puzzle.label.name}", self.box_heard(first, ticked=False)]
-        said = self.orca.hear(expected, "the window opening")
-        role_word = f"{TITLE} {WORDS['dialog']} "
-        self.assertEqual(spoken(said).replace(role_word, f"{TITLE} ", 1), spoken(expected),
-                         f"the window opening: Orca said {said}")
+        # The window's title, then the task as the name of the group that
+        # the focus comes into, then the box.
+        expected = [TITLE, f"{self.puzzle.label.name} {WORDS['panel']}",
+                    self.box_heard(first, ticked=False)]
+        self.assert_heard(expected, "the window opening")
 
         # The focus walks the boxes in the order of their values, 1, 2, 4, ...:
         # the player ticks those of the target, and hears each new sum.
