@@ -106,7 +106,8 @@ protected:
     [[nodiscard]] QRect DrawnInCell(const QImage& shot, BoxIndex i) const
     {
         const QRgb background = shot.pixel(1, shot.height() - 2);
-        const QRect cell = InDevicePixels(QRect(InWindow(Box(i)).topLeft(), QSize(CellSide(), CellSide())));
+        const QRect cell =
+            InDevicePixels(QRect(InWindow(Box(i)).topLeft(), QSize(CellSide(), CellSide())));
         QRect drawn;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
