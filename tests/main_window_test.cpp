@@ -576,10 +576,20 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     const std::vector<BoxIndex> target = BoxesOf(PuzzleTarget);
     const BoxIndex spare = BoxesOf(~PuzzleTarget).front();
     std::vector<QString> heard;
+    // Each sum comes as a label that screen readers have not seen, so that
+    // none of them keeps an earlier sum as the label's name.
+    QAccessible::Id shownAs = QAccessible::uniqueId(said);
     const auto tick = [&](BoxIndex i) {
         Click(i);
+        QCoreApplication::processEvents();  // the announcement goes out
         EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
-        heard.push_back(said->text(QAccessible::Name));
+        QAccessibleInterface* label = notification->child(0);
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(QAccessible::uniqueId(label), shownAs) << "a label already seen";
+        shownAs = QAccessible::uniqueId(label);
+        EXPECT_EQ(label->parent(), notification);
+        EXPECT_EQ(notification->indexOfChild(label), 0);
+        heard.push_back(label->text(QAccessible::Name));
     };
     for (const BoxIndex i : target) {
         tick(i);

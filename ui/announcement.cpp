@@ -89,10 +89,12 @@ void Announcement::timerEvent(QTimerEvent* /*event*/)
 {
     pending_.stop();
     // Screen readers keep an object's name until told that it changed
-    // (Orca 48 would say the first sum again): the label's new name goes out
-    // first, then the notification, which they read it from.
-    QAccessibleEvent renamed(label_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    // (Orca 48 would say the first sum again). Each text is given to them
+    // as a label they have not seen, read afresh: the label's accessible
+    // object goes, and asked for again it comes back under a new id. So one
+    // event, the notification's, tells them all.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(label_)));
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

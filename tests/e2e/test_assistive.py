@@ -41,8 +41,8 @@ class AssistiveTools(player.DesktopTestCase):
 
     def test_a_tick_reaches_screen_readers_as_its_state_then_its_sum(self):
         """However a box is ticked, screen readers learn of the box's new state
-        first, then of the sum: its label's new name, and the notification
-        that holds it shown, once each."""
+        first, then of the sum: the notification that holds it is shown,
+        once, and nothing else is sent for it."""
         atspi = pyatspi()
         from gi.repository import GLib
         heard = []
@@ -88,7 +88,6 @@ class AssistiveTools(player.DesktopTestCase):
                                if source == box or source.getRole() == atspi.ROLE_NOTIFICATION
                                or source.parent.getRole() == atspi.ROLE_NOTIFICATION]
                 self.assertEqual(kinds_heard, ["object:state-changed:checked",
-                                               "object:property-change:accessible-name",
                                                "object:state-changed:showing"])
 
     def test_the_read_out_cannot_be_written_from_outside(self):
