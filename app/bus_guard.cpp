@@ -101,7 +101,8 @@ bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
     // Qt's adaptor answers a few methods that it does not declare, such as
     // the interfaces an object has; but none of an interface it does not
     // declare for the object.
-    const Declared& declared = DeclaredBy(adaptor.introspect(call.path()));
+    const QString introspection = adaptor.introspect(call.path());
+    const Declared& declared = DeclaredBy(introspection);
     if (!declared.interfaces.contains(call.interface())) {
         return false;
     }
