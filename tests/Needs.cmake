@@ -43,6 +43,10 @@ velmarin_find_file(adwaita-style ${qt_plugins}/styles/adwaita*.so)
 velmarin_find_file(qt6ct ${qt_plugins}/platformthemes/libqt6ct.so)
 velmarin_find_file(espeak-ng /usr/lib/speech-dispatcher-modules/sd_espeak-ng
     /usr/lib/*/speech-dispatcher-modules/sd_espeak-ng)
+# The virtual driver that the braille test's display speaks to (Debian 12
+# and 13 ship it with brltty; testing, in December 2026, does not).
+velmarin_find_file(brltty-virtual-driver /lib/brltty/libbrlttybvr.so
+    /usr/lib/brltty/libbrlttybvr.so /usr/lib/*/brltty/libbrlttybvr.so)
 velmarin_find_file(dejavu-sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 velmarin_find_file(noto-sans /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf)
 velmarin_find_file(noto-sans-myanmar /usr/share/fonts/truetype/noto/NotoSansMyanmar-Regular.ttf)
@@ -105,7 +109,7 @@ velmarin_test_group(orca "a whole game with the Orca screen reader" xvfb dbus-da
     at-spi-bus-launcher python-bindings russian-locale orca speech-dispatcher espeak-ng)
 velmarin_test_group(braille "a whole game by touch, Orca writing to a braille display" xvfb
     dbus-daemon at-spi-bus-launcher python-bindings russian-locale orca speech-dispatcher
-    espeak-ng brltty braille-bindings)
+    espeak-ng brltty brltty-virtual-driver braille-bindings)
 velmarin_test_group(install "the installed menu entry, metadata and manual page"
     desktop-file-validate appstreamcli man)
 velmarin_test_group(package "the Debian package, checked by lintian and opened" lintian
