@@ -26,8 +26,8 @@ public:
 
 // A window of its own that is never shown, so that the notification
 // belongs to no other window: some screen readers speak the window above
-// a notification along with it, and the puzzle's window is a dialog to
-// them, whose whole task they would read again before every sum.
+// a notification along with it, and would speak the puzzle's window again
+// before every sum.
 class Announcement : public QWidget {
     Q_OBJECT
 
