@@ -22,10 +22,12 @@ namespace {
 // Where Qt's adaptor serves every accessible object, and the connection it
 // serves them on.
 const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString ApplicationPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString BusConnection = QStringLiteral("a11y");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString Introspectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString Peer = QStringLiteral("org.freedesktop.DBus.Peer");
+const QString Accessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString Text = QStringLiteral("org.a11y.atspi.Text");
 
 // The interfaces that an introspection declares, and the argument types of
@@ -81,12 +83,22 @@ QAccessibleInterface* ObjectAt(const QString& path)
     return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
 }
 
+// Whether a call brings the arguments declared for its method. Qt's
+// adaptor also answers a few methods that it does not declare, such as the
+// interfaces an object has.
+bool BringsDeclaredArguments(const QDBusMessage& call, const Declared& declared)
+{
+    const auto arguments = declared.methods.constFind(call.interface() + u'.' + call.member());
+    return arguments == declared.methods.constEnd() || *arguments == call.signature();
+}
+
 // Whether Qt's adaptor can be given a call: one it declares for the
 // object, with the arguments it declares, and, for the text's ranges,
 // offsets that lie in the text.
+//
 // The object's introspection is asked for only where the call needs it:
 // building it costs more than answering most calls, and screen readers
-// mostly ask for properties.
+// mostly ask for properties and for what every object has.
 bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
 {
     if (call.interface() == Introspectable || call.interface() == Peer) {
@@ -98,16 +110,18 @@ bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return (call.member() == QLatin1String("Get") && call.signature() == QLatin1String("ss")) ||
                (call.member() == QLatin1String("Set") && call.signature() == QLatin1String("ssv"));
     }
-    // Qt's adaptor answers a few methods that it does not declare, such as
-    // the interfaces an object has; but none of an interface it does not
-    // declare for the object.
+    if (call.interface() == Accessible) {
+        // Every object has this interface, declared alike: its declaration
+        // is read once, from the application's.
+        static const Declared application = DeclaredBy(adaptor.introspect(ApplicationPath));
+        return (call.path() == ApplicationPath || ObjectAt(call.path()) != nullptr) &&
+               BringsDeclaredArguments(call, application);
+    }
+    // None of an interface that Qt's adaptor does not declare for the object.
     const QString introspection = adaptor.introspect(call.path());
     const Declared& declared = DeclaredBy(introspection);
-    if (!declared.interfaces.contains(call.interface())) {
-        return false;
-    }
-    const auto arguments = declared.methods.constFind(call.interface() + u'.' + call.member());
-    if (arguments != declared.methods.constEnd() && *arguments != call.signature()) {
+    if (!declared.interfaces.contains(call.interface()) ||
+        !BringsDeclaredArguments(call, declared)) {
         return false;
     }
     if (call.interface() != Text) {

@@ -115,6 +115,7 @@ class HostileClients(player.DesktopTestCase):
         text, editable = "org.a11y.atspi.Text", "org.a11y.atspi.EditableText"
         refused = [("org.freedesktop.DBus.Properties", "GetAll",
                     GLib.Variant("(s)", ("org.a11y.atspi.Accessible",))),
+                   ("org.a11y.atspi.Accessible", "GetChildAtIndex", None),
                    (editable, "InsertText", GLib.Variant("(isi)", (0, "9", LARGEST))),
                    (editable, "CopyText", GLib.Variant("(ii)", (0, 1))),
                    (editable, "SetTextContents", GLib.Variant("(s)", ("9",))),
