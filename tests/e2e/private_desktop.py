@@ -63,15 +63,22 @@ def end_with_this_process():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
 
 
-def wake_ups(pid):
-    """How many times a process's threads have been woken up so far."""
-    total = 0
+def wake_ups_by_thread(pid):
+    """How many times each of a process's threads has been woken up so far."""
+    woken = {}
     for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        thread = int(status.split("/")[-2])
+        woken[thread] = 0
         with open(status, encoding="ascii") as lines:
             for line in lines:
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    total += int(line.split()[1])
-    return total
+                    woken[thread] += int(line.split()[1])
+    return woken
+
+
+def wake_ups(pid):
+    """How many times a process's threads have been woken up so far."""
+    return sum(wake_ups_by_thread(pid).values())
 
 
 def resident_kib(pid):
