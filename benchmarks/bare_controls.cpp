@@ -3,7 +3,9 @@
 // A bare window of the puzzle's controls: the same title, size and task
 // text, 33 plain check boxes in the grid and a read-only line edit, with no
 // code of its own. The benchmark of a tick under a screen reader measures
-// the puzzle against it.
+// the puzzle against it. Built with VELMARIN_BARE_SHOWS_SUM, the line edit
+// also shows the sum of the ticked boxes, as plain Qt would write it, and
+// nothing more: what any such line costs a tick under a screen reader.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -32,6 +34,18 @@ int main(int argc, char* argv[])
     auto* readout = new QLineEdit(&window);
     readout->setReadOnly(true);
     readout->setGeometry(ToPixels(ReadoutRect, StandardDpi));
+#ifdef VELMARIN_BARE_SHOWS_SUM
+    const QList<QCheckBox*> boxes = window.findChildren<QCheckBox*>();
+    for (QCheckBox* box : boxes) {
+        QObject::connect(box, &QCheckBox::toggled, readout, [boxes, readout] {
+            qulonglong sum = 0;
+            for (qsizetype cell = 0; cell < boxes.size(); ++cell) {
+                sum += boxes[cell]->isChecked() ? qulonglong{1} << cell : 0;
+            }
+            readout->setText(sum == 0 ? QString() : QString::number(sum));
+        });
+    }
+#endif
     window.show();
     return QApplication::exec();
 }

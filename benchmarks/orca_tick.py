@@ -2,16 +2,18 @@
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
 """A space tick under a running Orca: the puzzle against a bare window of the
-same controls (bare_controls.cpp), taken by turns on one private desktop.
+same controls (bare_controls.cpp), and against that window with its line
+edit showing the sum and nothing more, all taken by turns on one private
+desktop.
 
 For each program, TICKS ticks of the focused first box with the space bar,
 each left to be spoken whole: how soon after the key's release Orca sends
 its first words beyond the key's echo (median), the AT-SPI calls the
 program is sent, and its threads' wake-ups, per tick. Then the same ticks
 with the program under callgrind, for the instructions per tick. Prints
-medians and the puzzle-to-bare ratios.
+medians and the puzzle's ratios to each.
 
-    orca_tick.py PUZZLE BARE [ROUNDS]
+    orca_tick.py PUZZLE BARE BARE_WITH_SUM [ROUNDS]
 """
 
 import glob
@@ -147,21 +149,23 @@ def one_round(desktop, orca, program, callgrind):
 
 
 def main():
-    puzzle, bare = sys.argv[1], sys.argv[2]
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    puzzle, bare, bare_with_sum = sys.argv[1:4]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
     if other_orcas():
         print("Orca is already running for this user, and runs only once per user: no figures")
         return
-    results = {puzzle: [], bare: []}
+    programs = ((puzzle, "velmarin"), (bare, "bare window of the same controls"),
+                (bare_with_sum, "the bare window, its line showing the sum"))
+    results = {program: [] for program, _ in programs}
     instructions = {}
     with Desktop() as desktop:
         orca = Orca(desktop)
         wait_until(lambda: WORDS["greeting"] in spoken(orca.speech()), "Orca's greeting",
                    timeout=SPEECH_SECONDS)
         for _ in range(rounds):
-            for program in (puzzle, bare):
+            for program, _ in programs:
                 results[program].append(one_round(desktop, orca, program, callgrind=False))
-        for program in (puzzle, bare):
+        for program, _ in programs:
             instructions[program] = one_round(desktop, orca, program, callgrind=True)
     print(f"a space tick under Orca, {TICKS} ticks a run, {rounds} runs each taken by turns "
           "(medians); instructions from one run under callgrind")
@@ -169,14 +173,16 @@ def main():
           "| instructions (M) |")
     print("|---|---:|---:|---:|---:|")
     figures = {}
-    for program, name in ((puzzle, "velmarin"), (bare, "bare window of the same controls")):
+    for program, name in programs:
         runs = results[program]
         figures[program] = [statistics.median(r[key] for r in runs)
                             for key in ("latency", "calls", "wakes")]
         figures[program].append(instructions[program]["instructions"])
         print(f"| {name} | " + " | ".join(f"{v:.1f}" for v in figures[program]) + " |")
-    print("| ratio | " + " | ".join(f"{a / b:.2f}" for a, b in zip(figures[puzzle], figures[bare]))
-          + " |")
+    for program, name in programs[1:]:
+        print(f"| velmarin / {name} | "
+              + " | ".join(f"{a / b:.2f}" for a, b in zip(figures[puzzle], figures[program]))
+              + " |")
 
 
 if __name__ == "__main__":
