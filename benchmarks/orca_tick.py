@@ -18,6 +18,7 @@ medians and the puzzle's ratios to each.
 
 import glob
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -70,6 +71,23 @@ def wait_quiet(orca):
             count, quiet_since = now, time.monotonic()
 
 
+def bring_orca_to(desktop, orca, name, heard):
+    """Waits until Orca has said the focused box's name since `heard`. Orca
+    can miss the focus that comes with a window's activation, and then says
+    nothing of a tick: the focus goes to the next box and back until it has."""
+    said_name = re.compile(re.escape(name) + r"(?!\d)")
+    for _ in range(3):
+        try:
+            wait_until(lambda: any(said_name.search(text) for text in orca.speech()[heard:]),
+                       "Orca's word of the focused box", timeout=5)
+            return
+        except AssertionError:
+            heard = len(orca.speech())
+            desktop.press("Tab")
+            desktop.press("Tab", shift=True)
+    raise AssertionError(f"Orca never said where the focus is: {orca.speech()[-6:]}")
+
+
 def control(process, command, window):
     """Has callgrind act on a command. It reads its commands only while the
     program runs, so the program is then given a call to answer."""
@@ -88,6 +106,7 @@ def one_round(desktop, orca, program, callgrind):
         if callgrind:
             argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program]
         settings = {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        heard = len(orca.speech())
         process = desktop.spawn(argv, settings, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
@@ -96,8 +115,10 @@ def one_round(desktop, orca, program, callgrind):
             desktop.click(extents.x + 1, extents.y + 1)  # no window manager: focus it
             wait_until(lambda: window.getState().contains(pyatspi().STATE_ACTIVE), "activation",
                        timeout=60)
-            wait_until(lambda: any(c.getState().contains(pyatspi().STATE_FOCUSED)
-                                   for c in controls(window)), "a focused box", timeout=60)
+            box = wait_until(lambda: next((c.name for c in controls(window)
+                                           if c.getState().contains(pyatspi().STATE_FOCUSED)),
+                                          None), "a focused box", timeout=60)
+            bring_orca_to(desktop, orca, box, heard)
             wait_quiet(orca)
             bus = window.app.bus_name
             # To a file: a pipe read only at the end would fill and stall the bus.
