@@ -36,6 +36,7 @@ TICKS = 12
 QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long silent
 SPEECH_SECONDS = 30
 ECHO = {WORDS["space"]}
+ATTEMPTS = 3
 
 
 def window_of(pid):
@@ -169,6 +170,20 @@ def one_round(desktop, orca, program, callgrind):
                     instructions=(instructions or 0) / TICKS / 1e6)
 
 
+def measured(desktop, orca, program, callgrind):
+    """One round, taken again if Orca fell silent in it: Orca 48 at times
+    presents nothing for many seconds, for a bare Qt window as for the
+    puzzle, and such a round measures nothing."""
+    for _ in range(ATTEMPTS - 1):
+        try:
+            return one_round(desktop, orca, program, callgrind)
+        except AssertionError as silence:
+            print(f"a round of {os.path.basename(program)} taken again: {silence}",
+                  file=sys.stderr)
+            wait_quiet(orca)
+    return one_round(desktop, orca, program, callgrind)
+
+
 def main():
     puzzle, bare, bare_with_sum = sys.argv[1:4]
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
@@ -185,9 +200,9 @@ def main():
                    timeout=SPEECH_SECONDS)
         for _ in range(rounds):
             for program, _ in programs:
-                results[program].append(one_round(desktop, orca, program, callgrind=False))
+                results[program].append(measured(desktop, orca, program, callgrind=False))
         for program, _ in programs:
-            instructions[program] = one_round(desktop, orca, program, callgrind=True)
+            instructions[program] = measured(desktop, orca, program, callgrind=True)
     print(f"a space tick under Orca, {TICKS} ticks a run, {rounds} runs each taken by turns "
           "(medians); instructions from one run under callgrind")
     print("| program | Orca's first words after the key (ms) | AT-SPI calls | wake-ups "
