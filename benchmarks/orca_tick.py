@@ -72,23 +72,6 @@ def wait_quiet(orca):
             count, quiet_since = now, time.monotonic()
 
 
-def bring_orca_to(desktop, orca, name, heard):
-    """Waits until Orca has said the focused box's name since `heard`. Orca
-    can miss the focus that comes with a window's activation, and then says
-    nothing of a tick: the focus goes to the next box and back until it has."""
-    said_name = re.compile(re.escape(name) + r"(?!\d)")
-    for _ in range(3):
-        try:
-            wait_until(lambda: any(said_name.search(text) for text in orca.speech()[heard:]),
-                       "Orca's word of the focused box", timeout=5)
-            return
-        except AssertionError:
-            heard = len(orca.speech())
-            desktop.press("Tab")
-            desktop.press("Tab", shift=True)
-    raise AssertionError(f"Orca never said where the focus is: {orca.speech()[-6:]}")
-
-
 def control(process, command, window):
     """Has callgrind act on a command. It reads its commands only while the
     program runs, so the program is then given a call to answer."""
@@ -107,9 +90,11 @@ def one_round(desktop, orca, program, callgrind):
         if callgrind:
             argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program]
         settings = {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        traffic_path = os.path.join(work, "traffic")
         heard = len(orca.speech())
         process = desktop.spawn(argv, settings, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
+        monitor = None
         try:
             window = wait_until(lambda: window_of(process.pid), "the window", timeout=120)
             extents = window.queryComponent().getExtents(pyatspi().DESKTOP_COORDS)
@@ -119,14 +104,18 @@ def one_round(desktop, orca, program, callgrind):
             box = wait_until(lambda: next((c.name for c in controls(window)
                                            if c.getState().contains(pyatspi().STATE_FOCUSED)),
                                           None), "a focused box", timeout=60)
-            bring_orca_to(desktop, orca, box, heard)
+            # Orca can miss the focus that comes with a window's activation,
+            # and then says nothing of a tick: such a round is taken again.
+            said_box = re.compile(re.escape(box) + r"(?!\d)")
+            wait_until(lambda: any(said_box.search(text) for text in orca.speech()[heard:]),
+                       "Orca's word of the focused box", timeout=SPEECH_SECONDS)
             wait_quiet(orca)
             bus = window.app.bus_name
             # To a file: a pipe read only at the end would fill and stall the bus.
-            traffic_path = os.path.join(work, "traffic")
-            traffic = open(traffic_path, "w", encoding="utf-8")
-            monitor = desktop.spawn(["dbus-monitor", "--address", accessibility_bus_address()],
-                                    stdout=traffic, stderr=subprocess.DEVNULL)
+            with open(traffic_path, "w", encoding="utf-8") as traffic:
+                monitor = desktop.spawn(["dbus-monitor", "--address",
+                                         accessibility_bus_address()],
+                                        stdout=traffic, stderr=subprocess.DEVNULL)
             time.sleep(0.5)
             if callgrind:
                 control(process, "--zero", window)
@@ -151,15 +140,15 @@ def one_round(desktop, orca, program, callgrind):
                 control(process, "--dump", window)
                 wait_until(lambda: glob.glob(out + ".1"), "callgrind's dump", timeout=60)
                 time.sleep(0.5)  # for the dump to be written whole
-            monitor.terminate()
-            monitor.wait()
-            traffic.close()
-            with open(traffic_path, encoding="utf-8") as lines:
-                calls = sum(1 for line in lines if line.startswith("method call")
-                            and f"destination={bus} " in line + " ")
         finally:
-            process.terminate()
-            process.wait()
+            # A round cut short leaves nothing running into the next.
+            for child in (monitor, process):
+                if child is not None:
+                    child.terminate()
+                    child.wait()
+        with open(traffic_path, encoding="utf-8") as lines:
+            calls = sum(1 for line in lines if line.startswith("method call")
+                        and f"destination={bus} " in line + " ")
         instructions = None
         if callgrind:
             with open(out + ".1", encoding="utf-8") as lines:
@@ -172,8 +161,8 @@ def one_round(desktop, orca, program, callgrind):
 
 def measured(desktop, orca, program, callgrind):
     """One round, taken again if Orca fell silent in it: Orca 48 at times
-    presents nothing for many seconds, for a bare Qt window as for the
-    puzzle, and such a round measures nothing."""
+    presents nothing for many seconds as a program opens, for a bare Qt
+    window as for the puzzle, and such a round measures nothing."""
     for _ in range(ATTEMPTS - 1):
         try:
             return one_round(desktop, orca, program, callgrind)
