@@ -11,6 +11,10 @@
 
 #include "layout.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace velmarin {
 
 namespace {
@@ -25,9 +29,16 @@ void Say(const QString& what)
     std::fflush(stderr);
 }
 
+// A Windows program started from its icon has no standard error to read: it
+// says why in a message box as well.
 [[noreturn]] void ExitAtStartup(const QString& why)
 {
     Say(why);
+#ifdef Q_OS_WIN
+    const QString text = QStringLiteral("Окно программы не удалось открыть.\n\n") + why;
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()), L"Вельмарин",
+                MB_OK | MB_ICONERROR);
+#endif
     std::_Exit(EXIT_FAILURE);
 }
 

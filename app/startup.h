@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmarin developers
 // SPDX-License-Identifier: MIT
 // What the program says when its window cannot open: one line on standard
-// error, and status 1, rather than Qt's advice to reinstall, a crash, or a
-// process that idles with no window.
+// error (and on Windows a message box too), and status 1, rather than Qt's
+// advice to reinstall, a crash, or a process that idles with no window.
 #pragma once
 
 #include <QList>

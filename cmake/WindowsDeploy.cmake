@@ -1,41 +1,42 @@
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
-# The folder the program runs from on Windows, as `cmake --install` lays it
-# out: the program, Qt's libraries, the plugins it loads and Qt's Russian
-# texts, the MinGW runtime, and a qt.conf that has Qt look for them there.
-# The target windows-packages makes the zip and the installer of it.
-install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-    DESTINATION .)
-# The plugins, from where Qt installs them: not every Qt makes them targets
-# of its CMake package.
-set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
-install(FILES ${qt_plugins}/platforms/qwindows.dll DESTINATION plugins/platforms)
-# The style that draws the controls as Windows does; Qt 6.7 renamed it.
-file(GLOB windows_style ${qt_plugins}/styles/qmodernwindowsstyle.dll
-    ${qt_plugins}/styles/qwindowsvistastyle.dll)
-if(NOT windows_style)
-    message(FATAL_ERROR "Qt in ${QT6_INSTALL_PREFIX} has no Windows style")
-endif()
-install(FILES ${windows_style} DESTINATION plugins/styles)
-install(FILES ${PROJECT_SOURCE_DIR}/data/windows/qt.conf ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION .)
+# What a Windows player gets, as `cmake --install` lays it out: velmarin.exe,
+# one file with Qt, its plugins, its Russian texts and the compiler's runtime
+# linked in, beside the licences of everything in it. The target
+# windows-packages makes the zip and the installer of it.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
-# The build machine's Qt has the Russian texts of the same Qt.
-find_file(VELMARIN_QT_RUSSIAN qtbase_ru.qm PATHS ${QT_HOST_PATH}/share/qt6/translations
+# The notices of what is linked into the program, each as Debian gives it for
+# the source it was built from: Qt's (with FreeType, HarfBuzz, PCRE2, zlib,
+# libpng and the rest of Qt's bundled code), saved with the cross-built Qt,
+# and MinGW-w64's and GCC's for the C and C++ runtimes. Debian's files name
+# the common licences by their path on a Debian system; the texts named go
+# beside them, so that the folder is whole on a machine without that path.
+find_file(VELMARIN_QT_NOTICE copyright PATHS ${QT6_INSTALL_PREFIX}/share/doc/qt6-base
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-install(FILES ${VELMARIN_QT_RUSSIAN} DESTINATION translations)
-
-# The compiler's own runtime, which the program and Qt's libraries link.
-set(VELMARIN_MINGW_RUNTIME)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT IS_ABSOLUTE "${path}")
-        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not have ${dll}")
+set(notices qt6-base ${VELMARIN_QT_NOTICE} mingw-w64 /usr/share/doc/mingw-w64-common/copyright
+    gcc /usr/share/doc/gcc-mingw-w64-base/copyright)
+set(common_licenses)
+while(notices)
+    list(POP_FRONT notices name notice)
+    if(NOT EXISTS ${notice})
+        message(FATAL_ERROR "The notice of ${name} is not at ${notice}")
     endif()
-    list(APPEND VELMARIN_MINGW_RUNTIME ${path})
+    install(FILES ${notice} DESTINATION licenses RENAME ${name}.txt)
+    file(STRINGS ${notice} references REGEX "/usr/share/common-licenses/")
+    string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9+.-]*[A-Za-z0-9+-]" references
+        "${references}")
+    list(APPEND common_licenses ${references})
+endwhile()
+list(REMOVE_DUPLICATES common_licenses)
+foreach(license IN LISTS common_licenses)
+    get_filename_component(name ${license} NAME)
+    # Some are links to the version they stand for; the text is installed.
+    file(REAL_PATH ${license} text)
+    install(FILES ${text} DESTINATION licenses RENAME ${name}.txt)
 endforeach()
-install(FILES ${VELMARIN_MINGW_RUNTIME} DESTINATION .)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt licenses/README.txt @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/licenses/README.txt DESTINATION licenses)
 
 find_program(VELMARIN_MAKENSIS makensis REQUIRED)
 set(package_name velmarin-${PROJECT_VERSION}-win64)
@@ -44,6 +45,7 @@ add_custom_target(windows-packages
         -DVERSION=${PROJECT_VERSION} -DSTRIP=${CMAKE_STRIP} -DMAKENSIS=${VELMARIN_MAKENSIS}
         -DINSTALLER=${PROJECT_SOURCE_DIR}/data/windows/installer.nsi
         -DICON=${PROJECT_SOURCE_DIR}/data/windows/velmarin.ico
+        -DPICTURE=${PROJECT_SOURCE_DIR}/data/windows/installer.bmp
         -P ${CMAKE_CURRENT_LIST_DIR}/WindowsPackages.cmake
     DEPENDS velmarin
     BYPRODUCTS ${PROJECT_BINARY_DIR}/${package_name}.zip

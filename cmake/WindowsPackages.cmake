@@ -17,6 +17,15 @@ file(REMOVE ${BUILD}/${NAME}.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
     WORKING_DIRECTORY ${BUILD} COMMAND_ERROR_IS_FATAL ANY)
 
+# What the files take, in KiB, for the list of installed programs.
+set(size 0)
+file(GLOB_RECURSE files ${folder}/*)
+foreach(file IN LISTS files)
+    file(SIZE ${file} bytes)
+    math(EXPR size "${size} + ${bytes}")
+endforeach()
+math(EXPR size "(${size} + 1023) / 1024")
+
 # The installer names every file it puts in place, and its uninstaller
 # removes those and the folders they leave empty, deepest first.
 file(GLOB_RECURSE files RELATIVE ${folder} ${folder}/*)
@@ -51,6 +60,7 @@ file(WRITE ${BUILD}/${NAME}-install.nsh "${install}")
 file(WRITE ${BUILD}/${NAME}-remove.nsh "${remove}")
 
 execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${VERSION}
-        -DFOLDER=${folder} -DFILES=${BUILD}/${NAME} -DICON=${ICON}
+        -DFOLDER=${folder} -DFILES=${BUILD}/${NAME} -DICON=${ICON} -DPICTURE=${PICTURE}
+        -DSIZE=${size}
         -DOUTFILE=${BUILD}/velmarin-${VERSION}-setup.exe ${INSTALLER}
     COMMAND_ERROR_IS_FATAL ANY)

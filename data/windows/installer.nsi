@@ -9,8 +9,11 @@
 ;            puts each in place, FILES-remove.nsh removes each, and then each
 ;            folder that is left empty
 ;   ICON     the program's icon
+;   PICTURE  the picture on its last page, a 164x314 BMP
+;   SIZE     what the files take, in KiB
 ;   OUTFILE  the installer to write
-; `setup.exe /S` installs without asking.
+; `setup.exe /S` installs without asking, and ends with status 2, changing
+; nothing, while the program runs from the folder it would install into.
 ; A 64-bit installer for a 64-bit program.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -18,9 +21,11 @@ RequestExecutionLevel user
 ManifestDPIAware true
 
 !define NAME "Вельмарин"
+!define PROGRAM "velmarin.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velmarin.velmarin"
 
 Name "${NAME}"
+BrandingText "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Velmarin"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -34,7 +39,8 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "MIT License"
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\velmarin.exe"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -42,24 +48,54 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "MIT License"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
+; While the program runs, Windows keeps its file from being written or
+; removed: the player is asked to close it, and a silent run ends with
+; status 2 before it has changed anything.
+!macro WAIT_FOR_PROGRAM_CLOSED un ACTION
+Function ${un}WaitForProgramClosed
+    retry:
+    IfFileExists "$INSTDIR\${PROGRAM}" 0 closed
+    ClearErrors
+    FileOpen $0 "$INSTDIR\${PROGRAM}" a
+    IfErrors running
+    FileClose $0
+    Goto closed
+    running:
+    IfSilent stop
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${NAME} сейчас запущен. Закройте его, чтобы ${ACTION}." IDRETRY retry
+    SetErrorLevel 1
+    Quit
+    stop:
+    SetErrorLevel 2
+    Quit
+    closed:
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_PROGRAM_CLOSED "" "продолжить установку"
+!insertmacro WAIT_FOR_PROGRAM_CLOSED "un." "удалить его"
+
 ; The files are named one by one, so that the uninstaller removes what the
 ; installer put there and nothing else of the folder the user chose.
 Section
+    Call WaitForProgramClosed
     !include "${FILES}-install.nsh"
     WriteUninstaller "$INSTDIR\uninstall.exe"
-    CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\velmarin.exe"
+    CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\${PROGRAM}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velmarin.exe"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Velmarin developers"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE}
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
 Section "Uninstall"
+    Call un.WaitForProgramClosed
     !include "${FILES}-remove.nsh"
     Delete "$SMPROGRAMS\${NAME}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -1,31 +1,19 @@
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
 # The tests built for Windows run under Wine, in a Wine prefix of the
-# build's own, with Qt's libraries and the MinGW runtime on Wine's path.
+# build's own. Each is one file, with Qt and the compiler's runtime in it.
 find_program(VELMARIN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(VELMARIN_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine
     NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(VELMARIN_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
-set(wine_path ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
-foreach(dll IN LISTS VELMARIN_MINGW_RUNTIME)
-    get_filename_component(dir ${dll} DIRECTORY)
-    list(APPEND wine_path ${dir})
-endforeach()
-list(REMOVE_DUPLICATES wine_path)
-# Wine names the build machine's files from its drive Z:.
-list(TRANSFORM wine_path PREPEND "Z:")
-list(JOIN wine_path "\\;" VELMARIN_WINEPATH)
-string(REPLACE "/" "\\\\" VELMARIN_WINEPATH "${VELMARIN_WINEPATH}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_CURRENT_BINARY_DIR}/wine-run @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
     WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_BINARY_DIR}/wine-run)
 
-# Programs run from the build tree take Qt's plugins from the cross-built Qt,
-# and Qt's Russian texts from the build tree.
+# The tests take Qt's Russian texts from the build tree.
 file(COPY ${VELMARIN_QT_RUSSIAN} DESTINATION ${PROJECT_BINARY_DIR}/translations)
-file(GENERATE OUTPUT $<TARGET_FILE_DIR:velmarin>/qt.conf CONTENT "[Paths]
-Prefix = Z:${QT6_INSTALL_PREFIX}
+file(GENERATE OUTPUT $<TARGET_FILE_DIR:main_window_test>/qt.conf CONTENT "[Paths]
 Translations = Z:${PROJECT_BINARY_DIR}/translations
 ")
 

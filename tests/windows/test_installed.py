@@ -5,26 +5,31 @@
 The installer puts the program into a fresh Wine prefix; the test then opens
 it from where it was installed, reads its window off the screen, plays a
 whole game with the mouse and the keys, reading the read-out back through
-the clipboard, closes it with its close button and uninstalls it. Windows'
-own view of the window (its client area, its close button) comes from a
-small Windows program of the tests', `probe`.
+the clipboard, tries to install over it and remove it while it runs, closes
+it with its close button, runs the program file alone from another folder,
+and uninstalls it. Windows' own view of the windows (the puzzle's client
+area and close button, an installer's Next button, a message box's text)
+comes from a small Windows program of the tests', `probe`.
 """
 
 import difflib
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from player import BOX_COUNT, COLUMNS, ROWS, TASK_LEAD, TITLE, is_ink  # noqa: E402
 from private_desktop import end_with_this_process, start_xvfb, wait_until  # noqa: E402
 
 SETUP = os.environ["VELMARIN_SETUP"]
+ZIP = os.environ["VELMARIN_ZIP"]
 PROBE = os.environ["VELMARIN_PROBE"]
 WINE = os.environ["VELMARIN_WINE"]
 WINESERVER = os.environ["VELMARIN_WINESERVER"]
@@ -35,6 +40,10 @@ READOUT = (184, 88, 89, 25)
 CELLS_LEFT, CELLS_TOP, PITCH, BOX_SIDE = 8, 72, 16, 17
 WAIT_SECONDS = 30
 COPY_SECONDS = 5
+# Message boxes' buttons, by their ids.
+OK, CANCEL = 1, 2
+# What the installer and the uninstaller say while the program runs.
+RUNNING = TITLE + " сейчас запущен. Закройте его, чтобы "
 
 
 class Windows:
@@ -103,12 +112,12 @@ class Windows:
 
     # --- the player's hands and eyes --------------------------------------
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, button=1):
         from Xlib import X
         from Xlib.ext import xtest
         xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
-        xtest.fake_input(self.x, X.ButtonPress, 1)
-        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        xtest.fake_input(self.x, X.ButtonPress, button)
+        xtest.fake_input(self.x, X.ButtonRelease, button)
         self.x.sync()
 
     def press(self, key, *modifiers):
@@ -150,6 +159,8 @@ class Installed(unittest.TestCase):
         cls.windows = Windows()
         cls.addClassCleanup(cls.windows.close)
         cls.folder = cls.windows.user_folder("AppData", "Local", "Programs", "Velmarin")
+        cls.menu = cls.windows.user_folder("AppData", "Roaming", "Microsoft", "Windows",
+                                           "Start Menu", "Programs")
         cls.program = None
         cls.last_reading = None
 
@@ -161,6 +172,62 @@ class Installed(unittest.TestCase):
             return None
         lines = dict(line.split(" ", 1) for line in result.stdout.decode().splitlines())
         return {name: tuple(int(v) for v in value.split()) for name, value in lines.items()}
+
+    def message_box(self, button):
+        """The title and text of the message box shown, once it is, after
+        pressing the given button on it."""
+        def shown():
+            result = self.windows.run([WINE, PROBE, "message", str(button)], check=False)
+            return result.stdout.decode("utf-8") if result.returncode == 0 else None
+        lines = dict(line.split(" ", 1)
+                     for line in wait_until(shown, "a message box", WAIT_SECONDS).splitlines())
+        return lines["title"], " ".join(lines["text"].split())
+
+    def press_next(self):
+        """Presses an installer's Next button, once it shows one; its caption."""
+        def pressed():
+            result = self.windows.run([WINE, PROBE, "next"], check=False)
+            return result.stdout.decode("utf-8").split(" ", 1)[1].strip() \
+                if result.returncode == 0 else None
+        return wait_until(pressed, "an installer's Next button", WAIT_SECONDS)
+
+    def windows_path(self, path):
+        """A path in the prefix's drive C:, as Windows names it."""
+        return "C:\\" + os.path.relpath(path, self.windows.drive_c()).replace("/", "\\")
+
+    def uninstaller(self, *arguments):
+        """The uninstaller, run as NSIS lets a caller wait for it and see its
+        status: from a copy of it elsewhere, given the folder to remove."""
+        copy = os.path.join(self.windows.drive_c(), "uninstall-copy.exe")
+        shutil.copy(os.path.join(self.folder, "uninstall.exe"), copy)
+        return [WINE, copy, *arguments, "_?=" + self.windows_path(self.folder)]
+
+    def installed(self):
+        """What is installed, as it is: each file's size and time, the
+        Start-menu entry and the uninstaller's registry entry."""
+        state = {}
+        for top, _, names in os.walk(self.folder):
+            for name in names:
+                path = os.path.join(top, name)
+                info = os.stat(path)
+                state[os.path.relpath(path, self.folder)] = (info.st_size, info.st_mtime_ns)
+        state["menu"] = os.path.isfile(os.path.join(self.menu, TITLE + ".lnk"))
+        state["registry"] = self.windows.run([WINE, "reg", "query", UNINSTALL_KEY],
+                                             check=False).returncode == 0
+        return state
+
+    def read_text(self, shot):
+        """The Russian text in a picture, read as a person reads it: enlarged
+        four times for the OCR engine, which wants letters larger than a
+        dialog's."""
+        from PIL import Image
+        width, height = shot.size
+        shot = shot.convert("L").resize((width * 4, height * 4), Image.LANCZOS)
+        page = os.path.join(self.windows.work, "text.png")
+        shot.save(page)
+        ocr = subprocess.run(["tesseract", page, "-", "-l", "rus", "--psm", "6"],
+                             capture_output=True, check=True, timeout=WAIT_SECONDS)
+        return ocr.stdout.decode("utf-8")
 
     def origin(self):
         return self.window["client"][:2]
@@ -200,16 +267,19 @@ class Installed(unittest.TestCase):
         type(self).last_reading = text
         return text
 
-    def test_1_installs_for_the_user_alone(self):
+    def test_01_installs_for_the_user_alone(self):
         result = self.windows.run([WINE, SETUP, "/S"])
         self.assertEqual(result.returncode, 0)
-        for name in ("velmarin.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "qt.conf",
-                     "plugins/platforms/qwindows.dll", "translations/qtbase_ru.qm",
-                     "uninstall.exe"):
-            self.assertTrue(os.path.isfile(os.path.join(self.folder, name)), name)
-        menu = self.windows.user_folder("AppData", "Roaming", "Microsoft", "Windows",
-                                        "Start Menu", "Programs")
-        self.assertTrue(os.path.isfile(os.path.join(menu, TITLE + ".lnk")), os.listdir(menu))
+        # What the zip holds, and the uninstaller.
+        with zipfile.ZipFile(ZIP) as archive:
+            packed = {name.split("/", 1)[1] for name in archive.namelist()
+                      if not name.endswith("/")}
+        installed = {os.path.relpath(os.path.join(top, name), self.folder)
+                     for top, _, names in os.walk(self.folder) for name in names}
+        self.assertEqual(installed, packed | {"uninstall.exe"})
+        self.assertIn("licenses/qt6-base.txt", installed)
+        self.assertTrue(os.path.isfile(os.path.join(self.menu, TITLE + ".lnk")),
+                        os.listdir(self.menu))
         exported = self.windows.drive_c("uninstall.reg")
         self.windows.run([WINE, "reg", "export", UNINSTALL_KEY, "C:\\uninstall.reg", "/y"])
         with open(exported, encoding="utf-16") as key:
@@ -217,8 +287,12 @@ class Installed(unittest.TestCase):
         for line in (f'"DisplayName"="{TITLE}"', '"DisplayVersion"="1.0.0"',
                      '"QuietUninstallString"="\\"C:\\\\users\\\\'):
             self.assertIn(line, entries)
+        # The list of installed programs shows what it takes, in KiB.
+        size = int(re.search(r'"EstimatedSize"=dword:([0-9a-f]{8})', entries).group(1), 16)
+        taken = sum(os.path.getsize(os.path.join(self.folder, name)) for name in installed)
+        self.assertAlmostEqual(size, taken / 1024, delta=taken / 1024 * 0.05)
 
-    def test_2_opens_its_window_with_the_task_in_russian(self):
+    def test_02_opens_its_window_with_the_task_in_russian(self):
         program = os.path.join(self.folder, "velmarin.exe")
         type(self).program = self.windows.spawn([WINE, program], env=self.windows.environment,
                                                 stdout=subprocess.DEVNULL,
@@ -231,15 +305,7 @@ class Installed(unittest.TestCase):
         left, top = self.origin()
         x, y, width, height = TASK_TEXT
         shot = self.windows.screenshot(left + x, top + y, width, height)
-        # Read off the screen, as a person reads it: enlarged four times for
-        # the OCR engine, which wants letters larger than a dialog's.
-        from PIL import Image
-        shot = shot.convert("L").resize((width * 4, height * 4), Image.LANCZOS)
-        page = os.path.join(self.windows.work, "task.png")
-        shot.save(page)
-        ocr = subprocess.run(["tesseract", page, "-", "-l", "rus", "--psm", "6"],
-                             capture_output=True, check=True, timeout=WAIT_SECONDS)
-        text = " ".join(ocr.stdout.decode("utf-8").split())
+        text = " ".join(self.read_text(shot).split())
         self.assertTrue(text.endswith("."), text)
         likeness = difflib.SequenceMatcher(None, text[:len(TASK_LEAD)], TASK_LEAD).ratio()
         self.assertGreater(likeness, 0.9, f"the task text reads {text!r}")
@@ -248,7 +314,7 @@ class Installed(unittest.TestCase):
         self.assertRegex(text, r" \d{10}\.$")
         type(self).task_text = text
 
-    def test_3_space_and_tab_tick_boxes_in_index_order(self):
+    def test_03_space_and_tab_tick_boxes_in_index_order(self):
         # The first box has the focus as the window opens; Tab goes on to
         # the next box by index, and Shift+Tab from the read-out back to the
         # last.
@@ -260,7 +326,7 @@ class Installed(unittest.TestCase):
         self.windows.press("space")
         self.assertEqual(self.reading(), str(3 + 2**32))
 
-    def test_4_a_whole_game_by_mouse(self):
+    def test_04_a_whole_game_by_mouse(self):
         # The boxes are clicked where they are on the screen, one by one:
         # each click shows what its box is worth, by how much the sum grows
         # or, for a box the keys ticked, falls.
@@ -283,11 +349,94 @@ class Installed(unittest.TestCase):
                 self.windows.click_at(*self.cell_centre(cell))
         self.assertEqual(self.reading(), str(target))
 
-    def test_5_the_close_button_ends_it(self):
+    def test_05_a_running_copy_is_neither_replaced_nor_removed(self):
+        before = self.installed()
+        # Silent, each ends with status 2, having changed nothing.
+        self.assertEqual(self.windows.run([WINE, SETUP, "/S"], check=False).returncode, 2)
+        self.assertEqual(self.installed(), before)
+        self.assertEqual(self.windows.run(self.uninstaller("/S"), check=False).returncode, 2)
+        self.assertEqual(self.installed(), before)
+        # Asked, each says in Russian to close the program first; Cancel
+        # ends it with status 1, having changed nothing.
+        for argv, page, then in (([WINE, SETUP], "Установить", "продолжить установку."),
+                                 (self.uninstaller(), "Удалить", "удалить его.")):
+            with self.subTest(page=page):
+                process = self.windows.spawn(argv, env=self.windows.environment,
+                                             stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
+                self.assertEqual(self.press_next(), page)
+                title, text = self.message_box(CANCEL)
+                self.assertIn(TITLE, title)
+                self.assertEqual(text, RUNNING + then)
+                self.assertEqual(process.wait(timeout=WAIT_SECONDS), 1)
+                self.assertEqual(self.installed(), before)
+        self.assertEqual(self.probe(), self.window)
+
+    def test_06_the_close_button_ends_it(self):
         self.windows.click_at(*self.window["close"])
         self.assertEqual(self.program.wait(timeout=WAIT_SECONDS), 0)
 
-    def test_6_the_readout_has_the_windows_font(self):
+    def test_07_the_program_runs_alone_from_any_folder(self):
+        # As Explorer runs it from inside the zip: the one file, extracted
+        # alone into a folder of its own, with Qt's Russian texts in it.
+        alone = os.path.join(self.windows.work, "alone")
+        os.mkdir(alone)
+        with zipfile.ZipFile(ZIP) as archive:
+            name, = (name for name in archive.namelist() if name.endswith("/velmarin.exe"))
+            with archive.open(name) as packed, open(os.path.join(alone, "velmarin.exe"),
+                                                    "wb") as program:
+                shutil.copyfileobj(packed, program)
+        program = self.windows.spawn([WINE, os.path.join(alone, "velmarin.exe")],
+                                     env=self.windows.environment, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        self.window = wait_until(self.probe, "the window titled " + TITLE, WAIT_SECONDS)
+        self.assertEqual(self.window["client"][2:], (281, 126))
+        self.windows.click_at(*self.cell_centre(0))
+        self.assertRegex(self.reading(), r"^\d+$")
+        # The read-out's menu, read off the screen.
+        left, top = self.origin()
+        x, y = left + READOUT[0] + 10, top + READOUT[1] + 10
+        under_menu = self.windows.screenshot(x, y, 200, 160).tobytes()
+        self.windows.click_at(x, y, button=3)
+        shots = [under_menu]
+
+        def drawn():
+            # Once it is there and has stopped changing, as a menu that
+            # fades in does.
+            time.sleep(0.2)
+            shots.append(self.windows.screenshot(x, y, 200, 160).tobytes())
+            return shots[-1] == shots[-2] != under_menu
+        wait_until(drawn, "the read-out's menu", WAIT_SECONDS)
+        menu = self.read_text(self.windows.screenshot(x, y, 200, 160))
+        # A click outside it closes the menu, as a person closes it.
+        self.windows.click_at(left + TASK_TEXT[0] + 2, top + TASK_TEXT[1] + 2)
+        # Its first item is read whole; the second, greyed while the whole
+        # reading is selected, is too faint to read.
+        self.assertGreater(max(difflib.SequenceMatcher(None, line.split()[0], "Копировать").ratio()
+                               for line in menu.splitlines() if line.split()), 0.8, menu)
+        self.assertNotIn("Copy", menu)
+        wait_until(lambda: self.windows.screenshot(x, y, 200, 160).tobytes() == under_menu,
+                   "the menu to close", WAIT_SECONDS)
+        self.windows.click_at(*self.window["close"])
+        self.assertEqual(program.wait(timeout=WAIT_SECONDS), 0)
+
+    def test_08_says_in_a_message_box_why_its_window_cannot_open(self):
+        # Qt reads the platform from the command line too; there is none of
+        # that name. Qt itself shows a box of its own first, in English,
+        # titled with the program's file name.
+        program = self.windows.spawn([WINE, os.path.join(self.folder, "velmarin.exe"),
+                                      "-platform", "nowhere"],
+                                     env=self.windows.environment, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        title, text = self.message_box(OK)
+        self.assertEqual(title, "velmarin")
+        title, text = self.message_box(OK)
+        self.assertEqual(title, TITLE)
+        self.assertTrue(text.startswith("Окно программы не удалось открыть. "), text)
+        self.assertIn('"nowhere"', text)
+        self.assertEqual(program.wait(timeout=WAIT_SECONDS), 1)
+
+    def test_09_the_readout_has_the_windows_font(self):
         # The widget test, on Windows' own platform rather than offscreen,
         # where the fonts are the system's.
         # (Wine hands a Windows program no QT_ variable: the platform is
@@ -295,12 +444,12 @@ class Installed(unittest.TestCase):
         result = self.windows.run(
             [WINE, os.environ["VELMARIN_WIDGET_TEST"], "-platform", "windows",
              "--gtest_filter=*ReadoutUsesItsOwnFont"],
-            env={"WINEPATH": os.environ["VELMARIN_WINEPATH"]}, check=False)
+            check=False)
         said = result.stdout.decode("utf-8", "replace")
         self.assertEqual(result.returncode, 0, said)
         self.assertIn("[  PASSED  ] 1 test.", said)
 
-    def test_7_uninstalls_everything_it_installed(self):
+    def test_10_uninstalls_everything_it_installed(self):
         self.windows.run([WINE, os.path.join(self.folder, "uninstall.exe"), "/S"])
         # The uninstaller goes on from a copy of itself, and removes the
         # folder as it ends.
