@@ -72,6 +72,31 @@ Function ${un}WaitForProgramClosed
     closed:
 FunctionEnd
 !macroend
+; The copy that the uninstaller leaves behind when run from its folder:
+; it removes the uninstaller's file as soon as that has ended, and the
+; folder with it, and does nothing else.
+!include "FileFunc.nsh"
+Function un.onInit
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/CLEANUP" $1
+    IfErrors 0 cleanup
+    Return
+    cleanup:
+    StrCpy $1 0
+    retry:
+    Delete "$INSTDIR\uninstall.exe"
+    IfFileExists "$INSTDIR\uninstall.exe" 0 removed
+    IntOp $1 $1 + 1
+    ; Ten seconds at most.
+    IntCmp $1 100 removed
+    Sleep 100
+    Goto retry
+    removed:
+    RMDir "$INSTDIR"
+    Quit
+FunctionEnd
+
 !insertmacro WAIT_FOR_PROGRAM_CLOSED "" "продолжить установку"
 !insertmacro WAIT_FOR_PROGRAM_CLOSED "un." "удалить его"
 
@@ -87,8 +112,13 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Velmarin developers"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    ; Started from its folder (_?=), the uninstaller runs there, so that
+    ; whoever starts it, Windows' list of programs or a script, can wait for
+    ; it and read its status; any other way NSIS restarts it from a copy and
+    ; returns at once.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE}
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
@@ -99,6 +129,13 @@ Section "Uninstall"
     !include "${FILES}-remove.nsh"
     Delete "$SMPROGRAMS\${NAME}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; Running from its folder, the uninstaller cannot remove its own file: a
+    ; copy of it in the user's temporary folder (where NSIS puts its own
+    ; when started otherwise) removes it, and the folder, once this one ends.
     Delete "$INSTDIR\uninstall.exe"
+    IfFileExists "$INSTDIR\uninstall.exe" 0 removed
+    CopyFiles /SILENT "$INSTDIR\uninstall.exe" "$TEMP\velmarin-uninstall.exe"
+    Exec '"$TEMP\velmarin-uninstall.exe" /S /CLEANUP _?=$INSTDIR'
+    removed:
     RMDir "$INSTDIR"
 SectionEnd

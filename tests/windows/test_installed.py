@@ -196,11 +196,11 @@ class Installed(unittest.TestCase):
         return "C:\\" + os.path.relpath(path, self.windows.drive_c()).replace("/", "\\")
 
     def uninstaller(self, *arguments):
-        """The uninstaller, run as NSIS lets a caller wait for it and see its
-        status: from a copy of it elsewhere, given the folder to remove."""
-        copy = os.path.join(self.windows.drive_c(), "uninstall-copy.exe")
-        shutil.copy(os.path.join(self.folder, "uninstall.exe"), copy)
-        return [WINE, copy, *arguments, "_?=" + self.windows_path(self.folder)]
+        """The uninstaller as the list of installed programs starts it: from
+        its folder, which it is told, so that it runs there and its caller
+        can wait for it and read its status."""
+        return [WINE, os.path.join(self.folder, "uninstall.exe"), *arguments,
+                "_?=" + self.windows_path(self.folder)]
 
     def installed(self):
         """What is installed, as it is: each file's size and time, the
@@ -268,6 +268,13 @@ class Installed(unittest.TestCase):
         return text
 
     def test_01_installs_for_the_user_alone(self):
+        # Started plainly, as from Explorer, the uninstaller goes on from a
+        # copy of itself and returns at once; the copy removes everything.
+        self.windows.run([WINE, SETUP, "/S"])
+        self.windows.run([WINE, os.path.join(self.folder, "uninstall.exe"), "/S"])
+        wait_until(lambda: not os.path.exists(self.folder), "the program's folder to go",
+                   WAIT_SECONDS)
+
         result = self.windows.run([WINE, SETUP, "/S"])
         self.assertEqual(result.returncode, 0)
         # What the zip holds, and the uninstaller.
@@ -450,13 +457,24 @@ class Installed(unittest.TestCase):
         self.assertIn("[  PASSED  ] 1 test.", said)
 
     def test_10_uninstalls_everything_it_installed(self):
-        self.windows.run([WINE, os.path.join(self.folder, "uninstall.exe"), "/S"])
-        # The uninstaller goes on from a copy of itself, and removes the
-        # folder as it ends.
-        wait_until(lambda: not os.path.exists(self.folder), "the program's folder to go",
-                   WAIT_SECONDS)
+        exported = self.windows.drive_c("uninstall.reg")
+        self.windows.run([WINE, "reg", "export", UNINSTALL_KEY, "C:\\uninstall.reg", "/y"])
+        with open(exported, encoding="utf-16") as key:
+            quiet = re.search(r'"QuietUninstallString"="(.*)"', key.read()).group(1)
+        uninstall = self.uninstaller("/S")
+        self.assertEqual(quiet.replace("\\\\", "\\"),
+                         f'\\"{self.windows_path(uninstall[1])}\\" {" ".join(uninstall[2:])}')
+        # Run so, it returns once it is done, with nothing left but its own
+        # file, which a copy of it removes with the folder once it has ended.
+        self.assertEqual(self.windows.run(uninstall).returncode, 0)
+        self.assertFalse(os.path.exists(os.path.join(self.menu, TITLE + ".lnk")))
         self.assertNotEqual(self.windows.run([WINE, "reg", "query", UNINSTALL_KEY],
                                              check=False).returncode, 0)
+        left = [os.path.relpath(os.path.join(top, name), self.folder)
+                for top, _, names in os.walk(self.folder) for name in names]
+        self.assertLessEqual(set(left), {"uninstall.exe"})
+        wait_until(lambda: not os.path.exists(self.folder), "the program's folder to go",
+                   WAIT_SECONDS)
 
 
 if __name__ == "__main__":
