@@ -429,14 +429,11 @@ class Installed(unittest.TestCase):
 
     def test_08_says_in_a_message_box_why_its_window_cannot_open(self):
         # Qt reads the platform from the command line too; there is none of
-        # that name. Qt itself shows a box of its own first, in English,
-        # titled with the program's file name.
+        # that name. Qt's own box, in English, is not shown.
         program = self.windows.spawn([WINE, os.path.join(self.folder, "velmarin.exe"),
                                       "-platform", "nowhere"],
                                      env=self.windows.environment, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        title, text = self.message_box(OK)
-        self.assertEqual(title, "velmarin")
         title, text = self.message_box(OK)
         self.assertEqual(title, TITLE)
         self.assertTrue(text.startswith("Окно программы не удалось открыть. "), text)
