@@ -57,13 +57,18 @@ def one_run(x11, program, env):
         time.sleep(SETTLE_SECONDS)
         memory = resident_kib(process.pid)
     finally:
-        process.terminate()
-        process.wait()
-    root.change_attributes(event_mask=X.NoEventMask)
+        end_run(x11, process)
+    return painted, memory
+
+
+def end_run(x11, process):
+    """Ends the program, and leaves the display's events as before the run."""
+    process.terminate()
+    process.wait()
+    x11.screen().root.change_attributes(event_mask=X.NoEventMask)
     x11.sync()
     while x11.pending_events():
         x11.next_event()
-    return painted, memory
 
 
 def instructions_until_first_frame(program, env):

@@ -27,6 +27,7 @@ from Xlib.ext import damage
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from private_desktop import resident_kib, start_xvfb  # noqa: E402
+from startup import end_run  # noqa: E402
 
 TITLE = "Вельмарин"
 WINE = shutil.which("wine64", path="/usr/lib/wine:/usr/bin") or "wine"
@@ -74,12 +75,7 @@ def one_run(x11, program, env):
         time.sleep(SETTLE_SECONDS)
         memory = resident_kib(process.pid)
     finally:
-        process.terminate()
-        process.wait()
-    root.change_attributes(event_mask=X.NoEventMask)
-    x11.sync()
-    while x11.pending_events():
-        x11.next_event()
+        end_run(x11, process)
     return painted, memory
 
 
