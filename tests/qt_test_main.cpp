@@ -7,12 +7,35 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+namespace {
+
+// Wine keeps the Unix environment's QT_ settings from a Windows program; the
+// tests' own runner under Wine passes a test's settings with this prefix.
+void TakeSettingsPassedThroughWine()
+{
+    const QByteArray prefix = QByteArrayLiteral("VELMARIN_WINE_");
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith(QLatin1String(prefix))) {
+            qputenv(name.mid(prefix.size()).toLatin1(), environment.value(name).toLocal8Bit());
+        }
+    }
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_WIN
+    TakeSettingsPassedThroughWine();
+#endif
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
