@@ -17,24 +17,19 @@ file(REMOVE ${BUILD}/${NAME}.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
     WORKING_DIRECTORY ${BUILD} COMMAND_ERROR_IS_FATAL ANY)
 
-# What the files take, in KiB, for the list of installed programs.
-set(size 0)
-file(GLOB_RECURSE files ${folder}/*)
-foreach(file IN LISTS files)
-    file(SIZE ${file} bytes)
-    math(EXPR size "${size} + ${bytes}")
-endforeach()
-math(EXPR size "(${size} + 1023) / 1024")
-
 # The installer names every file it puts in place, and its uninstaller
-# removes those and the folders they leave empty, deepest first.
+# removes those and the folders they leave empty, deepest first. What they
+# take, in KiB, goes to the list of installed programs.
 file(GLOB_RECURSE files RELATIVE ${folder} ${folder}/*)
 list(SORT files)
 set(install "")
 set(remove "")
 set(folders "")
+set(size 0)
 set(current "-")
 foreach(file IN LISTS files)
+    file(SIZE ${folder}/${file} bytes)
+    math(EXPR size "${size} + ${bytes}")
     get_filename_component(dir ${file} DIRECTORY)
     if(NOT dir STREQUAL current)
         set(current "${dir}")
@@ -56,6 +51,7 @@ foreach(dir IN LISTS folders)
     string(REPLACE "/" "\\" dir "${dir}")
     string(APPEND remove "RMDir \"$INSTDIR\\${dir}\"\n")
 endforeach()
+math(EXPR size "(${size} + 1023) / 1024")
 file(WRITE ${BUILD}/${NAME}-install.nsh "${install}")
 file(WRITE ${BUILD}/${NAME}-remove.nsh "${remove}")
 

@@ -40,12 +40,17 @@ std::string Utf8(const wchar_t* text)
     return bytes;
 }
 
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
+// Message boxes and installers alike are dialogs.
+bool IsShownDialog(HWND window)
 {
     wchar_t kind[16]{};
     GetClassNameW(window, kind, 16);
-    if (IsWindowVisible(window) && std::wstring(kind) == L"#32770" &&
-        GetDlgItem(window, MessageTextId) != nullptr) {
+    return IsWindowVisible(window) && std::wstring(kind) == L"#32770";
+}
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
+{
+    if (IsShownDialog(window) && GetDlgItem(window, MessageTextId) != nullptr) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
@@ -56,12 +61,9 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
 // Uninstall) button as IDOK, and no message text.
 BOOL CALLBACK FindWizard(HWND window, LPARAM found)
 {
-    wchar_t kind[16]{};
-    GetClassNameW(window, kind, 16);
     HWND next = GetDlgItem(window, IDOK);
-    if (IsWindowVisible(window) && std::wstring(kind) == L"#32770" &&
-        GetDlgItem(window, MessageTextId) == nullptr && next != nullptr && IsWindowVisible(next) &&
-        IsWindowEnabled(next)) {
+    if (IsShownDialog(window) && GetDlgItem(window, MessageTextId) == nullptr && next != nullptr &&
+        IsWindowVisible(next) && IsWindowEnabled(next)) {
         *reinterpret_cast<HWND*>(found) = next;
         return FALSE;
     }

@@ -202,6 +202,12 @@ class Installed(unittest.TestCase):
         return [WINE, os.path.join(self.folder, "uninstall.exe"), *arguments,
                 "_?=" + self.windows_path(self.folder)]
 
+    def uninstall_entry(self):
+        """The uninstall entry in the registry, as `reg export` writes it."""
+        self.windows.run([WINE, "reg", "export", UNINSTALL_KEY, "C:\\uninstall.reg", "/y"])
+        with open(self.windows.drive_c("uninstall.reg"), encoding="utf-16") as key:
+            return key.read()
+
     def installed(self):
         """What is installed, as it is: each file's size and time, the
         Start-menu entry and the uninstaller's registry entry."""
@@ -287,10 +293,7 @@ class Installed(unittest.TestCase):
         self.assertIn("licenses/qt6-base.txt", installed)
         self.assertTrue(os.path.isfile(os.path.join(self.menu, TITLE + ".lnk")),
                         os.listdir(self.menu))
-        exported = self.windows.drive_c("uninstall.reg")
-        self.windows.run([WINE, "reg", "export", UNINSTALL_KEY, "C:\\uninstall.reg", "/y"])
-        with open(exported, encoding="utf-16") as key:
-            entries = key.read()
+        entries = self.uninstall_entry()
         for line in (f'"DisplayName"="{TITLE}"', '"DisplayVersion"="1.0.0"',
                      '"QuietUninstallString"="\\"C:\\\\users\\\\'):
             self.assertIn(line, entries)
@@ -454,10 +457,7 @@ class Installed(unittest.TestCase):
         self.assertIn("[  PASSED  ] 1 test.", said)
 
     def test_10_uninstalls_everything_it_installed(self):
-        exported = self.windows.drive_c("uninstall.reg")
-        self.windows.run([WINE, "reg", "export", UNINSTALL_KEY, "C:\\uninstall.reg", "/y"])
-        with open(exported, encoding="utf-16") as key:
-            quiet = re.search(r'"QuietUninstallString"="(.*)"', key.read()).group(1)
+        quiet = re.search(r'"QuietUninstallString"="(.*)"', self.uninstall_entry()).group(1)
         uninstall = self.uninstaller("/S")
         self.assertEqual(quiet.replace("\\\\", "\\"),
                          f'\\"{self.windows_path(uninstall[1])}\\" {" ".join(uninstall[2:])}')
