@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "layout.h"
@@ -533,12 +535,65 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
     }
 }
 
-// After each tick or untick, screen readers are told the new sum, and when
-// it is the target that the task is solved, through a notification that
-// only they see, while the focus stays on the box. The notification belongs
-// to no window (screen readers would speak the window before every sum),
-// and the application that it names as its parent lists it.
-TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// What screen readers are sent while a test runs: the events of one box,
+// and the announcements, each as the text they are told. (Qt sends events
+// to a handler even where no screen reader listens.)
+class HeardByScreenReaders {
+public:
+    explicit HeardByScreenReaders(const QObject* box)
+    {
+        box_ = box;
+        heard_.clear();
+        announcedBy_ = nullptr;
+        previous_ = QAccessible::installUpdateHandler(&Hear);
+    }
+    ~HeardByScreenReaders() { QAccessible::installUpdateHandler(previous_); }
+    HeardByScreenReaders(const HeardByScreenReaders&) = delete;
+    HeardByScreenReaders& operator=(const HeardByScreenReaders&) = delete;
+
+    // "checked" or "unchecked" for the box's own change of state, the
+    // text of each announcement.
+    [[nodiscard]] static const std::vector<QString>& Heard() { return heard_; }
+    // Where the last announcement came from.
+    [[nodiscard]] static const QObject* AnnouncedBy() { return announcedBy_; }
+
+private:
+    static void Hear(QAccessibleEvent* event)
+    {
+        if (event->object() == box_ && event->type() == QAccessible::StateChanged) {
+            QAccessibleInterface* box = event->accessibleInterface();
+            heard_.push_back(QLatin1String(box->state().checked ? "checked" : "unchecked"));
+        } else if (event->type() == QAccessible::Announcement) {
+            heard_.push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
+            announcedBy_ = event->object();
+        }
+    }
+
+    static inline const QObject* box_ = nullptr;
+    static inline std::vector<QString> heard_;
+    static inline const QObject* announcedBy_ = nullptr;
+    QAccessible::UpdateHandler previous_;
+};
+#else
+// The label that screen readers read in the program's notification.
+QAccessibleInterface* NotificationLabel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible && accessible->role() == QAccessible::Notification) {
+            return accessible->child(0);
+        }
+    }
+    return nullptr;
+}
+#endif
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Where Qt has no announcements, the program's notification: it belongs to
+// no window (screen readers would speak the window before every sum), and
+// the application that it names as its parent lists it.
+TEST_F(PuzzleWindow, TheNotificationIsSeenByScreenReadersAlone)
 {
     QAccessibleInterface* notification = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -556,6 +611,7 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     EXPECT_EQ(application->child(place), notification);
     EXPECT_TRUE(notification->state().invisible) << "sighted players would see it";
     EXPECT_FALSE(notification->state().focusable);
+    EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
     // Its text is a label inside it that reports itself showing, as
     // braille displays show only such labels of a notification.
     ASSERT_EQ(notification->childCount(), 1);
@@ -573,23 +629,49 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     EXPECT_TRUE(said->text(QAccessible::Name).isEmpty()) << "it speaks before a tick";
     EXPECT_TRUE(said->text(QAccessible::Description).isEmpty());
 
+    // Each sum comes as a label that screen readers have not seen, so that
+    // none of them keeps an earlier sum as the label's name; the label
+    // before it goes, and with it what Qt kept of it.
+    QPointer<QObject> before = said->object();
+    for (const BoxIndex i : {0, 0}) {
+        Click(i);
+        QCoreApplication::processEvents();  // the announcement goes out
+        QAccessibleInterface* label = notification->child(0);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(before.isNull()) << "the label seen before is kept";
+        EXPECT_EQ(label->parent(), notification);
+        EXPECT_EQ(notification->indexOfChild(label), 0);
+        before = label->object();
+    }
+}
+#endif
+
+// After each tick or untick, screen readers are told the new sum, and when
+// it is the target that the task is solved (on Qt 6.8 and later, once and
+// after the box's own change of state), while the focus stays on the box.
+TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
+{
     const std::vector<BoxIndex> target = BoxesOf(PuzzleTarget);
     const BoxIndex spare = BoxesOf(~PuzzleTarget).front();
     std::vector<QString> heard;
-    // Each sum comes as a label that screen readers have not seen, so that
-    // none of them keeps an earlier sum as the label's name.
-    QAccessible::Id shownAs = QAccessible::uniqueId(said);
     const auto tick = [&](BoxIndex i) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        const HeardByScreenReaders screenReaders(Box(i));
         Click(i);
         QCoreApplication::processEvents();  // the announcement goes out
-        EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
-        QAccessibleInterface* label = notification->child(0);
+        const std::vector<QString>& said = HeardByScreenReaders::Heard();
+        ASSERT_EQ(said.size(), 2U) << "box " << i;
+        EXPECT_EQ(said.front(), QLatin1String(Box(i)->isChecked() ? "checked" : "unchecked"));
+        // Heard as news of the read-out, a control in the window.
+        EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Readout());
+        heard.push_back(said.back());
+#else
+        Click(i);
+        QCoreApplication::processEvents();  // the announcement goes out
+        QAccessibleInterface* label = NotificationLabel();
         ASSERT_NE(label, nullptr);
-        EXPECT_NE(QAccessible::uniqueId(label), shownAs) << "a label already seen";
-        shownAs = QAccessible::uniqueId(label);
-        EXPECT_EQ(label->parent(), notification);
-        EXPECT_EQ(notification->indexOfChild(label), 0);
         heard.push_back(label->text(QAccessible::Name));
+#endif
     };
     for (const BoxIndex i : target) {
         tick(i);
@@ -614,12 +696,18 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
         {target.size() + 3, solved},
         {heard.size() - 1, QStringLiteral("Сумма: ни один флажок не отмечен")},
     };
+    ASSERT_EQ(heard.size(), 2 * target.size() + 4);
     for (const auto& [after, name] : expected) {
         EXPECT_EQ(heard.at(after), name) << "after tick " << after + 1;
     }
     for (const QString& name : heard) {
         EXPECT_EQ(name.contains(u"решена"), name == solved) << name.toStdString();
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(widget, window_.get()) << "a window of its own for the announcements";
+    }
+#endif
 }
 
 // Whatever font the desktop gives the window, the whole task text, target

@@ -17,6 +17,9 @@
 #include "cell_style.h"
 #include "font_fit.h"
 #include "layout.h"
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include "notification.h"
+#endif
 #include "puzzle_content.h"
 #include "readout.h"
 #include "window_icon.h"
@@ -72,7 +75,9 @@ void PresentToScreenReaders()
     static std::once_flag installed;
     std::call_once(installed, [] {
         QAccessible::installFactory(AccessibleBoxGroup);
-        QAccessible::installFactory(AccessibleAnnouncement);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        QAccessible::installFactory(AccessibleNotification);
+#endif
         QAccessible::installFactory(AccessibleReadout);
     });
 }
@@ -160,7 +165,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1->setGeometry(inGroup(ReadoutRect));
     Text1->setAccessibleName(QStringLiteral("Сумма"));
 
-    sumAnnouncement_ = std::make_unique<Announcement>();
+    sumAnnouncement_ = std::make_unique<Announcement>(Text1);
 
     // Focus walks the boxes in index order, not in the scrambled order of
     // the grid, and then reaches the read-out.

@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 The Velmarin developers
+// SPDX-License-Identifier: MIT
+#include "notification.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+
+namespace velmarin {
+
+namespace {
+
+class AccessibleNotificationText : public QAccessibleObject {
+public:
+    explicit AccessibleNotificationText(NotificationText* text) : QAccessibleObject(text) {}
+
+    [[nodiscard]] QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override
+    {
+        return -1;
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<NotificationText*>(object())->Text()
+                                      : QString();
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::StaticText; }
+    // Showing, though its window is not: a screen reader reads and shows
+    // only the labels of a notification that show.
+    [[nodiscard]] QAccessible::State state() const override { return {}; }
+};
+
+// A nameless notification with the text inside it.
+class AccessibleNotificationWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleNotificationWindow(Notification* notification)
+        : QAccessibleWidget(notification, QAccessible::Notification)
+    {
+    }
+
+    [[nodiscard]] int childCount() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Label()) : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && child->object() == Label() ? 0 : -1;
+    }
+
+private:
+    [[nodiscard]] NotificationText* Label() const
+    {
+        return static_cast<const Notification*>(object())->Label();
+    }
+};
+
+}  // namespace
+
+Notification::Notification() : label_(new NotificationText(QString(), this))
+{
+    // Never shown on screen, and never in the way of a click or the focus.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+    // A window that exists, though hidden, is one of the application's
+    // windows to screen readers, as the notification names the application
+    // as its parent.
+    create();
+}
+
+void Notification::Show(const QString& text)
+{
+    // Screen readers keep an object's name until told that it changed
+    // (Orca 48 would say the first sum again). Each text is given to them
+    // as a label they have not seen, read afresh, so that one event, the
+    // notification's, tells them all. The label before it goes, and with
+    // it all that Qt kept for it.
+    delete label_;
+    label_ = new NotificationText(text, this);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface* AccessibleNotification(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Notification::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new AccessibleNotificationWindow(static_cast<Notification*>(object));
+    }
+    if (className == QLatin1String(NotificationText::staticMetaObject.className())) {
+        return new AccessibleNotificationText(static_cast<NotificationText*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace velmarin
