@@ -29,7 +29,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from private_desktop import (Desktop, accessibility_bus_address, pyatspi, wait_until,  # noqa: E402
-                             wake_ups)
+                             wake_ups, window_of)
 from screen_reader import WORDS, Orca, other_orcas, spoken  # noqa: E402
 
 TICKS = 12
@@ -37,18 +37,6 @@ QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long sil
 SPEECH_SECONDS = 30
 ECHO = {WORDS["space"]}
 ATTEMPTS = 3
-
-
-def window_of(pid):
-    for app in pyatspi().Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == pid:
-                for window in app:
-                    if window.getState().contains(pyatspi().STATE_SHOWING):
-                        return window
-        except Exception:  # an application going away mid-query
-            continue
-    return None
 
 
 def controls(window):

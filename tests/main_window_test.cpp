@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "announcement.h"
 #include "layout.h"
 #include "puzzle_content.h"
 #include "puzzle_window.h"
@@ -535,7 +536,7 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
     }
 }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if VELMARIN_QT_ANNOUNCEMENTS
 // What screen readers are sent while a test runs: the events of one box,
 // and the announcements, each as the text they are told. (Qt sends events
 // to a handler even where no screen reader listens.)
@@ -589,8 +590,8 @@ QAccessibleInterface* NotificationLabel()
 }
 #endif
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Where Qt has no announcements, the program's notification: it belongs to
+#if !VELMARIN_QT_ANNOUNCEMENTS
+// The program's own notification, where it shows the sums: it belongs to
 // no window (screen readers would speak the window before every sum), and
 // the application that it names as its parent lists it.
 TEST_F(PuzzleWindow, TheNotificationIsSeenByScreenReadersAlone)
@@ -647,7 +648,7 @@ TEST_F(PuzzleWindow, TheNotificationIsSeenByScreenReadersAlone)
 #endif
 
 // After each tick or untick, screen readers are told the new sum, and when
-// it is the target that the task is solved (on Qt 6.8 and later, once and
+// it is the target that the task is solved (as Qt's announcements, once and
 // after the box's own change of state), while the focus stays on the box.
 TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
 {
@@ -655,7 +656,7 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     const BoxIndex spare = BoxesOf(~PuzzleTarget).front();
     std::vector<QString> heard;
     const auto tick = [&](BoxIndex i) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if VELMARIN_QT_ANNOUNCEMENTS
         const HeardByScreenReaders screenReaders(Box(i));
         Click(i);
         QCoreApplication::processEvents();  // the announcement goes out
@@ -703,7 +704,7 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     for (const QString& name : heard) {
         EXPECT_EQ(name.contains(u"решена"), name == solved) << name.toStdString();
     }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if VELMARIN_QT_ANNOUNCEMENTS
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         EXPECT_EQ(widget, window_.get()) << "a window of its own for the announcements";
     }

@@ -5,7 +5,7 @@
 #include <QAccessible>
 #include <QWidget>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if !VELMARIN_QT_ANNOUNCEMENTS
 #include "notification.h"
 #endif
 
@@ -13,7 +13,7 @@ namespace velmarin {
 
 Announcement::Announcement(QWidget* about)
     : about_(about)
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if !VELMARIN_QT_ANNOUNCEMENTS
       ,
       notification_(std::make_unique<Notification>())
 #endif
@@ -32,7 +32,7 @@ void Announcement::Announce(const QString& text)
 void Announcement::timerEvent(QTimerEvent* /*event*/)
 {
     pending_.stop();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if VELMARIN_QT_ANNOUNCEMENTS
     // Polite, as Qt makes it: spoken after what is being said, not over it.
     QAccessibleAnnouncementEvent announcement(about_, text_);
     QAccessible::updateAccessibility(&announcement);

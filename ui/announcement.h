@@ -14,9 +14,21 @@
 
 class QWidget;
 
+// Qt 6.8 has announcements of its own, which reach Windows screen readers
+// as notifications. On AT-SPI they come before the news they follow: Orca
+// takes them first from its queue, speaks the sum before the box's new
+// state, and that state's braille line at once replaces the flash of the
+// sum. There, as wherever Qt is older, the program shows the sum in a
+// notification of its own.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && defined(Q_OS_WIN)
+#define VELMARIN_QT_ANNOUNCEMENTS 1
+#else
+#define VELMARIN_QT_ANNOUNCEMENTS 0
+#endif
+
 namespace velmarin {
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if !VELMARIN_QT_ANNOUNCEMENTS
 class Notification;
 #endif
 
@@ -44,9 +56,8 @@ private:
     [[maybe_unused]] QWidget* about_;  // not needed where notifications speak
     QString text_;
     QBasicTimer pending_;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt before 6.8 has no announcements: the text is shown in a
-    // notification that only screen readers see.
+#if !VELMARIN_QT_ANNOUNCEMENTS
+    // The text is shown in a notification that only screen readers see.
     std::unique_ptr<Notification> notification_;
 #endif
 };

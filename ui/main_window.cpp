@@ -17,7 +17,7 @@
 #include "cell_style.h"
 #include "font_fit.h"
 #include "layout.h"
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if !VELMARIN_QT_ANNOUNCEMENTS
 #include "notification.h"
 #endif
 #include "puzzle_content.h"
@@ -75,7 +75,7 @@ void PresentToScreenReaders()
     static std::once_flag installed;
     std::call_once(installed, [] {
         QAccessible::installFactory(AccessibleBoxGroup);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if !VELMARIN_QT_ANNOUNCEMENTS
         QAccessible::installFactory(AccessibleNotification);
 #endif
         QAccessible::installFactory(AccessibleReadout);

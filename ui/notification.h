@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmarin developers
 // SPDX-License-Identifier: MIT
-// Where Qt has no announcements of its own (before 6.8): a notification
-// that only screen readers see, as they speak a notification when it is
-// shown.
+// Where Qt's own announcements do not serve (see announcement.h): a
+// notification that only screen readers see, as they speak a notification
+// when it is shown.
 #pragma once
 
 #include <QString>

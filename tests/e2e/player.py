@@ -86,10 +86,6 @@ class Puzzle:
         controls = list(self.group)
         self.readout = next(c for c in controls if c.getRole() == pyatspi().ROLE_TEXT)
         self.boxes = [c for c in controls if c.getRole() == pyatspi().ROLE_CHECK_BOX]
-        # From Qt 6.8 on, the sums reach screen readers as announcements of
-        # the read-out; before, in a notification of the program's own.
-        version = self.window.get_application().get_toolkit_version()
-        self.announces = tuple(int(part) for part in version.split(".")[:2]) >= (6, 8)
 
     def end(self):
         """Closes the program, as a test that started it for itself ends."""

@@ -34,6 +34,19 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
 warnings.filterwarnings("ignore", category=ImportWarning)
 
 
+def window_of(pid):
+    """The showing window of a process on the accessibility bus, if it has one."""
+    for app in pyatspi().Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                for window in app:
+                    if window.getState().contains(pyatspi().STATE_SHOWING):
+                        return window
+        except Exception:  # an application going away mid-query
+            continue
+    return None
+
+
 def wait_until(condition, what, timeout=WAIT_SECONDS):
     """Polls until condition() is true; its last value is returned."""
     deadline = time.monotonic() + timeout

@@ -41,31 +41,21 @@ class AssistiveTools(player.DesktopTestCase):
 
     def test_a_tick_reaches_screen_readers_as_its_state_then_its_sum(self):
         """However a box is ticked, screen readers learn of the box's new state
-        first, then of the sum, once, and nothing else is sent for it: from
-        Qt 6.8 on, as an announcement of the read-out; before, as the
-        showing of the program's notification that holds it."""
+        first, then of the sum: the notification that holds it is shown,
+        once, and nothing else is sent for it."""
         atspi = pyatspi()
         from gi.repository import GLib
         heard = []
 
-        def about_the_sum(source):
-            return source.getRole() == atspi.ROLE_NOTIFICATION or source == self.puzzle.readout
-
         # A notification's labels are read as its event arrives, as screen
-        # readers read them; an announcement says its text itself.
+        # readers read them.
         def on_event(event):
             source = event.source
-            if event.type.startswith("object:announcement"):
-                said = event.any_data
-            elif source.getRole() == atspi.ROLE_NOTIFICATION:
-                said = [label.name for label in source]
-            else:
-                said = source.name
-            heard.append((event.type, source, said))
+            heard.append((event.type, source, [label.name for label in source]
+                          if source.getRole() == atspi.ROLE_NOTIFICATION else source.name))
 
         kinds = ("object:state-changed:checked", "object:state-changed:showing",
-                 "object:property-change:accessible-name", "object:children-changed",
-                 "object:announcement")
+                 "object:property-change:accessible-name", "object:children-changed")
         for kind in kinds:
             atspi.Registry.registerEventListener(on_event, kind)
             self.addCleanup(atspi.Registry.deregisterEventListener, on_event, kind)
@@ -74,9 +64,7 @@ class AssistiveTools(player.DesktopTestCase):
             context = GLib.MainContext.default()
             while context.pending():
                 context.iteration(False)
-            return any(kind.startswith("object:announcement")
-                       or source.getRole() == atspi.ROLE_NOTIFICATION
-                       for kind, source, _ in heard)
+            return any(source.getRole() == atspi.ROLE_NOTIFICATION for _, source, _ in heard)
 
         # A click ticks the box and gives it the focus, for the space bar.
         box = self.puzzle.box_at(1, 1)
@@ -92,15 +80,15 @@ class AssistiveTools(player.DesktopTestCase):
                 tick()
                 wait_until(lambda: self.puzzle.is_ticked(box) == ticked, f"{way} to tick")
                 wait_until(announced, f"the announcement after {way}")
+                from_notification = [(kind, labels) for kind, source, labels in heard
+                                     if source.getRole() == atspi.ROLE_NOTIFICATION]
                 sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
-                told = ("object:announcement", sum_text) if self.puzzle.announces else \
-                    ("object:state-changed:showing", [sum_text])
-                self.assertEqual([(kind, said) for kind, source, said in heard
-                                  if about_the_sum(source)], [told])
+                self.assertEqual(from_notification, [("object:state-changed:showing", [sum_text])])
                 kinds_heard = [kind for kind, source, _ in heard
-                               if source == box or about_the_sum(source)
+                               if source == box or source.getRole() == atspi.ROLE_NOTIFICATION
                                or source.parent.getRole() == atspi.ROLE_NOTIFICATION]
-                self.assertEqual(kinds_heard, ["object:state-changed:checked", told[0]])
+                self.assertEqual(kinds_heard, ["object:state-changed:checked",
+                                               "object:state-changed:showing"])
 
     def test_the_read_out_cannot_be_written_from_outside(self):
         box = self.puzzle.box_at(1, 1)

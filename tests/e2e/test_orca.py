@@ -20,18 +20,16 @@ class ScreenReader(ScreenReaderTestCase):
         """Checks that Orca says exactly the expected utterances, and then
         nothing more."""
         said = self.orca.hear(expected, what)
-        self.assertEqual(spoken(said), spoken(expected), f"{what}: Orca said {said}")
+        # Orca 51 names the application that a notification comes from.
+        application = f"{WORDS['notification']} {self.puzzle.window.get_application().name} "
+        heard = spoken(said).replace(application, f"{WORDS['notification']} ")
+        self.assertEqual(heard, spoken(expected), f"{what}: Orca said {said}")
 
     def press_and_hear(self, key, expected, shift=False, what=""):
         """Presses a key, and checks that Orca says the echo of the key and
         exactly the expected utterances after it."""
         self.puzzle.press(key, shift=shift)
         self.assert_heard([WORDS["shift"] if shift else WORDS[key]] + expected, what)
-
-    def sum_heard(self, text):
-        """A sum as Orca speaks it: an announcement as it is, a notification
-        after its role."""
-        return text if self.puzzle.announces else f"{WORDS['notification']} {text}"
 
     @staticmethod
     def box_heard(box, ticked):
@@ -57,7 +55,8 @@ class ScreenReader(ScreenReaderTestCase):
             if target >> place & 1:
                 total += 1 << place
                 sum_heard = solved if total == target else f"Сумма: {total}"
-                self.press_and_hear("space", [WORDS["checked"], self.sum_heard(sum_heard)],
+                self.press_and_hear("space", [WORDS["checked"],
+                                              f"{WORDS['notification']} {sum_heard}"],
                                     what=f"the tick of {box.name}")
                 self.puzzle.wait_for_readout(str(total))
             if place < BOX_COUNT - 1:
@@ -75,10 +74,10 @@ class ScreenReader(ScreenReaderTestCase):
 
         # An untick away from the target is a plain sum again; ticking it
         # back solves the task again.
-        self.press_and_hear("space",
-                            [WORDS["not_checked"], self.sum_heard(f"Сумма: {target - 1}")],
+        self.press_and_hear("space", [WORDS["not_checked"],
+                                      f"{WORDS['notification']} Сумма: {target - 1}"],
                             what="the untick of the first box")
-        self.press_and_hear("space", [WORDS["checked"], self.sum_heard(solved)],
+        self.press_and_hear("space", [WORDS["checked"], f"{WORDS['notification']} {solved}"],
                             what="the first box ticked again")
         self.press_and_hear("Tab", [readout, str(target)], shift=True,
                             what="Shift+Tab back to the read-out")
