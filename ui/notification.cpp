@@ -43,6 +43,13 @@ public:
     {
     }
 
+    // Nameless: Qt names a window without a title after the platform's
+    // title of it, which X gives the program's name ("velmarin"), and
+    // screen readers would say it before every sum.
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QString() : QAccessibleWidget::text(t);
+    }
     [[nodiscard]] int childCount() const override { return 1; }
     [[nodiscard]] QAccessibleInterface* child(int index) const override
     {

@@ -51,7 +51,7 @@ class AssistiveTools(player.DesktopTestCase):
         # readers read them.
         def on_event(event):
             source = event.source
-            heard.append((event.type, source, [label.name for label in source]
+            heard.append((event.type, source, [source.name, *(label.name for label in source)]
                           if source.getRole() == atspi.ROLE_NOTIFICATION else source.name))
 
         kinds = ("object:state-changed:checked", "object:state-changed:showing",
@@ -83,7 +83,10 @@ class AssistiveTools(player.DesktopTestCase):
                 from_notification = [(kind, labels) for kind, source, labels in heard
                                      if source.getRole() == atspi.ROLE_NOTIFICATION]
                 sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
-                self.assertEqual(from_notification, [("object:state-changed:showing", [sum_text])])
+                # A nameless notification: a name, such as the program's,
+                # would be said before every sum.
+                self.assertEqual(from_notification,
+                                 [("object:state-changed:showing", ["", sum_text])])
                 kinds_heard = [kind for kind, source, _ in heard
                                if source == box or source.getRole() == atspi.ROLE_NOTIFICATION
                                or source.parent.getRole() == atspi.ROLE_NOTIFICATION]

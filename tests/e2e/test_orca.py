@@ -20,10 +20,7 @@ class ScreenReader(ScreenReaderTestCase):
         """Checks that Orca says exactly the expected utterances, and then
         nothing more."""
         said = self.orca.hear(expected, what)
-        # Orca 51 names the application that a notification comes from.
-        application = f"{WORDS['notification']} {self.puzzle.window.get_application().name} "
-        heard = spoken(said).replace(application, f"{WORDS['notification']} ")
-        self.assertEqual(heard, spoken(expected), f"{what}: Orca said {said}")
+        self.assertEqual(spoken(said), spoken(expected), f"{what}: Orca said {said}")
 
     def press_and_hear(self, key, expected, shift=False, what=""):
         """Presses a key, and checks that Orca says the echo of the key and
