@@ -7,7 +7,13 @@
 # shellcheck disable=SC2034
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${VELMARIN_BUILD_DIR:-$repo_root/build}
+
+# The build folder of a configure preset, as CMakePresets.json names it.
+preset_dir() {
+    # shellcheck disable=SC2016  # ${sourceDir} is the presets' own, not the shell's
+    sed -n '/"name": "'"$1"'"/,/binaryDir/s|.*"binaryDir": "${sourceDir}/\([^"]*\)".*|\1|p' \
+        "$repo_root/CMakePresets.json"
+}
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -32,9 +38,12 @@ need_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
 }
 
-# Qt's own translations give the toolkit's texts (the read-out's menu) in Russian.
-build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-core qt6-translations-l10n)
+# What builds and runs the program. Qt's own translations give the toolkit's
+# texts (the read-out's menu) in Russian.
+player_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    qt6-translations-l10n)
+# What builds the tests and benchmarks too.
+build_packages=("${player_packages[@]}" libgtest-dev libbenchmark-dev)
 # What it takes to show the window on a virtual display, play it from
 # outside and photograph it: X input and the accessibility bus.
 virtual_display_packages=(xvfb python3 python3-pyatspi python3-xlib python3-pil at-spi2-core dbus-daemon)
@@ -71,13 +80,16 @@ need_locale() {
     "${as_root[@]}" locale-gen >/dev/null
 }
 
-# Configures the build folder with a preset of CMakePresets.json (preset,
-# by default developer) and any extra CMake arguments in extra_cmake_args,
-# then builds the given targets, or everything.
+# Configures a build folder with a preset of CMakePresets.json (preset, by
+# default developer) and any extra CMake arguments in extra_cmake_args, then
+# builds the given targets, or everything. The folder is the preset's own
+# unless build_dir names another.
 preset=developer
 extra_cmake_args=()
+build_dir=${VELMARIN_BUILD_DIR:-}
 # shellcheck disable=SC2120  # with no targets it builds everything
 configure_and_build() {
+    build_dir=${build_dir:-$repo_root/$(preset_dir "$preset")}
     (cd "$repo_root" && cmake --preset "$preset" -B "$build_dir" "${extra_cmake_args[@]}") >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
