@@ -11,6 +11,32 @@ set(VELMARIN_METAINFO_RELEASES "")
 set(VELMARIN_DEBIAN_CHANGELOG "")
 set(version "")
 
+# A day (YYYY-MM-DD) at noon as mail dates it, weekday and all, as Debian's
+# changelog wants it: "Sat, 19 Dec 2026 12:00:00 +0000".
+function(velmarin_mail_date day out)
+    string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" _ "${day}")
+    set(year ${CMAKE_MATCH_1})
+    set(month ${CMAKE_MATCH_2})
+    set(dom ${CMAKE_MATCH_3})
+    # Sakamoto's method: 0 is Sunday.
+    set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+    math(EXPR index "${month} - 1")
+    list(GET offsets ${index} offset)
+    set(y ${year})
+    if(month LESS 3)
+        math(EXPR y "${y} - 1")
+    endif()
+    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${dom}) % 7")
+    set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    list(GET weekdays ${weekday} weekday_name)
+    list(GET months ${index} month_name)
+    if(dom LESS 10)
+        set(dom "0${dom}")
+    endif()
+    set(${out} "${weekday_name}, ${dom} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
 # Closes the release that is being read, if any.
 macro(velmarin_end_release)
     if(version)
@@ -18,9 +44,7 @@ macro(velmarin_end_release)
             "    <release version=\"${version}\" date=\"${date}\">\n"
             "      <description>\n${english}${russian}      </description>\n"
             "    </release>\n")
-        # Debian dates an entry as mail does, weekday and all.
-        execute_process(COMMAND date -u -R -d "${date} 12:00"
-            OUTPUT_VARIABLE mail_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        velmarin_mail_date(${date} mail_date)
         string(APPEND VELMARIN_DEBIAN_CHANGELOG
             "velmarin (${version}) unstable; urgency=low\n\n${debian}\n"
             " -- ${VELMARIN_CONTACT}  ${mail_date}\n\n")

@@ -56,8 +56,10 @@ desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct)
 # brltty to give it a braille display.
 screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales brltty
     python3-brlapi)
-# What checks the installed files and the Debian package.
-packaging_packages=(desktop-file-utils appstream man-db dpkg-dev lintian)
+# What checks the installed files and makes and checks the Debian package
+# (CPack's DEB generator reads the binaries' dependencies with file and
+# dpkg-shlibdeps).
+packaging_packages=(desktop-file-utils appstream man-db dpkg-dev file lintian)
 # What builds the program for Windows: MinGW-w64, the build machine's own Qt
 # tools, the source of Qt and of GoogleTest, and the installer's maker.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-translations-l10n

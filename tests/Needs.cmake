@@ -38,6 +38,7 @@ velmarin_find_program(appstreamcli appstreamcli)
 velmarin_find_program(man man)
 velmarin_find_program(lintian lintian)
 velmarin_find_program(dpkg-shlibdeps dpkg-shlibdeps)
+velmarin_find_program(file file)
 velmarin_find_file(qt-wayland ${qt_plugins}/platforms/libqwayland-generic.so)
 velmarin_find_file(adwaita-style ${qt_plugins}/styles/adwaita*.so)
 velmarin_find_file(qt6ct ${qt_plugins}/platformthemes/libqt6ct.so)
@@ -113,5 +114,5 @@ velmarin_test_group(braille "a whole game by touch, Orca writing to a braille di
 velmarin_test_group(install "the installed menu entry, metadata and manual page"
     desktop-file-validate appstreamcli man)
 velmarin_test_group(package "the Debian package, checked by lintian and opened" lintian
-    dpkg-shlibdeps xvfb dbus-daemon at-spi-bus-launcher python-bindings)
+    dpkg-shlibdeps file xvfb dbus-daemon at-spi-bus-launcher python-bindings)
 velmarin_test_group(app "what the program says when it cannot open its window" xvfb)
