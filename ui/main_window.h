@@ -47,6 +47,8 @@ private:
 
     [[nodiscard]] BoxState StateOf(BoxIndex index) const;
 
+    // The form's own names for its controls, kept as the puzzle was first
+    // drawn: Label1, Text1 and Check1.
     QLabel* Label1 = nullptr;
     Readout* Text1 = nullptr;
     std::unique_ptr<Announcement> sumAnnouncement_;
