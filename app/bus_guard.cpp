@@ -30,11 +30,13 @@ const QString Peer = QStringLiteral("org.freedesktop.DBus.Peer");
 const QString Accessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString Text = QStringLiteral("org.a11y.atspi.Text");
 
-// The interfaces that an introspection declares, and the argument types of
-// the methods it declares, by interface and method.
+// The interfaces that an introspection declares, the argument types of the
+// methods it declares and the access of its properties ("read",
+// "readwrite"), by interface and name.
 struct Declared {
     QSet<QString> interfaces;
     QHash<QString, QString> methods;
+    QHash<QString, QString> properties;
 };
 
 Declared Parse(const QString& introspection)
@@ -56,6 +58,10 @@ Declared Parse(const QString& introspection)
         if (xml.name() == QLatin1String("interface")) {
             interface = attributes.value(QLatin1String("name")).toString();
             declared.interfaces.insert(interface);
+        } else if (xml.name() == QLatin1String("property")) {
+            declared.properties.insert(
+                interface + u'.' + attributes.value(QLatin1String("name")).toString(),
+                attributes.value(QLatin1String("access")).toString());
         } else if (xml.name() == QLatin1String("method")) {
             method = interface + u'.' + attributes.value(QLatin1String("name")).toString();
             declared.methods.insert(method, QString());
@@ -92,6 +98,41 @@ bool BringsDeclaredArguments(const QDBusMessage& call, const Declared& declared)
     return arguments == declared.methods.constEnd() || *arguments == call.signature();
 }
 
+// Every object has the Accessible interface, declared alike: its
+// declaration is read once, from the application's.
+const Declared& AccessibleDeclared(QDBusVirtualObject& adaptor)
+{
+    static const Declared application = DeclaredBy(adaptor.introspect(ApplicationPath));
+    return application;
+}
+
+// Whether a property may be read, or written, through Qt's adaptor: only
+// one that it declares for the object on that interface, and written only
+// where declared writable. Qt's adaptor answers the property of any name
+// with its method "Get" and the name, and some of those read arguments
+// that the call never had (Text's "BoundedRanges" crashes Qt 6.4), or
+// write where nothing may be written.
+bool PropertyAnswerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
+{
+    const bool get =
+        call.member() == QLatin1String("Get") && call.signature() == QLatin1String("ss");
+    const bool set =
+        call.member() == QLatin1String("Set") && call.signature() == QLatin1String("ssv");
+    if (!get && !set) {
+        // All of an interface's properties at once are not asked for by
+        // screen readers, and crash Qt 6.4's adaptor.
+        return false;
+    }
+    const QString interface = call.arguments().at(0).toString();
+    const Declared& declared = interface == Accessible
+                                   ? AccessibleDeclared(adaptor)
+                                   : DeclaredBy(adaptor.introspect(call.path()));
+    const auto access =
+        declared.properties.constFind(interface + u'.' + call.arguments().at(1).toString());
+    return access != declared.properties.constEnd() &&
+           (get || access->contains(QLatin1String("write")));
+}
+
 // Whether Qt's adaptor can be given a call: one it declares for the
 // object, with the arguments it declares, and, for the text's ranges,
 // offsets that lie in the text.
@@ -105,17 +146,11 @@ bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return true;
     }
     if (call.interface() == Properties) {
-        // All of an interface's properties at once are not asked for by
-        // screen readers, and crash Qt 6.4's adaptor.
-        return (call.member() == QLatin1String("Get") && call.signature() == QLatin1String("ss")) ||
-               (call.member() == QLatin1String("Set") && call.signature() == QLatin1String("ssv"));
+        return PropertyAnswerable(call, adaptor);
     }
     if (call.interface() == Accessible) {
-        // Every object has this interface, declared alike: its declaration
-        // is read once, from the application's.
-        static const Declared application = DeclaredBy(adaptor.introspect(ApplicationPath));
         return (call.path() == ApplicationPath || ObjectAt(call.path()) != nullptr) &&
-               BringsDeclaredArguments(call, application);
+               BringsDeclaredArguments(call, AccessibleDeclared(adaptor));
     }
     // None of an interface that Qt's adaptor does not declare for the object.
     const QString introspection = adaptor.introspect(call.path());

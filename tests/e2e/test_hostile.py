@@ -122,7 +122,19 @@ class HostileClients(player.DesktopTestCase):
                    (text, "GetText", None),
                    (text, "GetRangeExtents", GLib.Variant("(iiu)", (0, LARGEST, 0))),
                    (text, "GetBoundedRanges",
-                    GLib.Variant("(iiiiuuu)", (0, 0, 100, 100, 0, 0, 0)))]
+                    GLib.Variant("(iiiiuuu)", (0, 0, 100, 100, 0, 0, 0))),
+                   # Qt's adaptor reads a property by calling the method
+                   # named after it, whatever the name, with the call's
+                   # arguments: GetBoundedRanges with none crashes it.
+                   ("org.freedesktop.DBus.Properties", "Get",
+                    GLib.Variant("(ss)", (text, "BoundedRanges"))),
+                   ("org.freedesktop.DBus.Properties", "Get",
+                    GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "ChildAtIndex"))),
+                   ("org.freedesktop.DBus.Properties", "Set",
+                    GLib.Variant("(ssv)", ("org.a11y.atspi.Accessible", "Name",
+                                           GLib.Variant("s", "9")))),
+                   ("org.freedesktop.DBus.Properties", "Set",
+                    GLib.Variant("(ssv)", (editable, "TextContents", GLib.Variant("s", "9"))))]
         memory_before = resident_kib(self.puzzle.process.pid)
         for accessible in objects:
             for interface, method, arguments in refused:
@@ -138,6 +150,8 @@ class HostileClients(player.DesktopTestCase):
                                    GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name"))))
         self.assertIsNone(call(self.puzzle.readout.path, text, "GetText",
                                GLib.Variant("(ii)", (0, -1))))
+        self.assertIsNone(call(self.puzzle.readout.path, "org.freedesktop.DBus.Properties", "Get",
+                               GLib.Variant("(ss)", (text, "CaretOffset"))))
         self.assertLess(resident_kib(self.puzzle.process.pid) - memory_before, 64 * 1024)
         self.assertIsNone(self.puzzle.process.poll(), "the program ended")
         self.assert_alive_showing(shown)
