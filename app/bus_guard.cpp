@@ -124,9 +124,10 @@ bool PropertyAnswerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return false;
     }
     const QString interface = call.arguments().at(0).toString();
-    const Declared& declared = interface == Accessible
-                                   ? AccessibleDeclared(adaptor)
-                                   : DeclaredBy(adaptor.introspect(call.path()));
+    const QString introspection =
+        interface == Accessible ? QString() : adaptor.introspect(call.path());
+    const Declared& declared =
+        interface == Accessible ? AccessibleDeclared(adaptor) : DeclaredBy(introspection);
     const auto access =
         declared.properties.constFind(interface + u'.' + call.arguments().at(1).toString());
     return access != declared.properties.constEnd() &&
