@@ -17,6 +17,9 @@ from private_desktop import end_with_this_process, start_xvfb  # noqa: E402
 WINE = os.environ["VELMARIN_WINE"]
 WINESERVER = os.environ["VELMARIN_WINESERVER"]
 WAIT_SECONDS = 30
+# Making a fresh prefix takes far longer than running a program in it, the
+# more so while other tests make theirs.
+PREFIX_SECONDS = 180
 # Where the parts of the window sit in its client area, in pixels at 96 DPI.
 TASK_TEXT = (8, 0, 265, 73)
 READOUT = (184, 88, 89, 25)
@@ -40,7 +43,7 @@ class Windows:
         # be started anew for each.
         self.spawn([WINESERVER, "-p60"], env=self.environment, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.run([WINE, "wineboot", "--init"])
+        self.run([WINE, "wineboot", "--init"], timeout=PREFIX_SECONDS)
         fonts = os.path.join(self.environment["WINEPREFIX"], "drive_c", "windows", "Fonts")
         for font in glob.glob("/usr/share/wine/fonts/*"):
             shutil.copy(font, fonts)
@@ -57,14 +60,14 @@ class Windows:
         self.processes.append(process)
         return process
 
-    def run(self, argv, env=None, check=True):
+    def run(self, argv, env=None, check=True, timeout=WAIT_SECONDS):
         """Runs a program to its end; returns its status and output. Wine's
         helper processes outlive it, so its output goes to files they may
         keep open rather than to pipes, whose end they would hold off."""
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             status = subprocess.run(argv, env={**self.environment, **(env or {})},
                                     stdin=subprocess.DEVNULL,
-                                    stdout=out, stderr=err, timeout=WAIT_SECONDS).returncode
+                                    stdout=out, stderr=err, timeout=timeout).returncode
             out.seek(0)
             err.seek(0)
             result = subprocess.CompletedProcess(argv, status, out.read(), err.read())
