@@ -29,7 +29,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from private_desktop import (Desktop, accessibility_bus_address, pyatspi, wait_until,  # noqa: E402
-                             wake_ups, window_of)
+                             controls, wake_ups, window_of)
 from screen_reader import WORDS, Orca, other_orcas, spoken  # noqa: E402
 
 TICKS = 12
@@ -37,16 +37,6 @@ QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long sil
 SPEECH_SECONDS = 30
 ECHO = {WORDS["space"]}
 ATTEMPTS = 3
-
-
-def controls(window):
-    """The window's controls: the bare window holds them itself, the puzzle
-    in a group."""
-    for child in window:
-        if child.getRole() == pyatspi().ROLE_PANEL:
-            yield from child
-        else:
-            yield child
 
 
 def wait_quiet(orca):

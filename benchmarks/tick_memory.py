@@ -22,22 +22,12 @@ import sys
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from private_desktop import Desktop, pyatspi, resident_kib, wait_until, window_of  # noqa: E402
+from private_desktop import (Desktop, controls, pyatspi, resident_kib, wait_until,  # noqa: E402
+                             window_of)
 
 WARM = 1000
 EVENTS = ("object:state-changed", "object:property-change", "object:children-changed",
           "object:text-changed", "object:announcement")
-
-
-def first_box(window):
-    """The first check box, in the window or in a group of it."""
-    for child in window:
-        if child.getRole() == pyatspi().ROLE_CHECK_BOX:
-            return child
-        for control in child:
-            if control.getRole() == pyatspi().ROLE_CHECK_BOX:
-                return control
-    return None
 
 
 def tick(box, count, pump):
@@ -56,7 +46,9 @@ def one_round(desktop, program, ticks, pump):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = wait_until(lambda: window_of(process.pid), "the window", timeout=120)
-        box = wait_until(lambda: first_box(window), "a check box")
+        box = wait_until(lambda: next((c for c in controls(window)
+                                       if c.getRole() == pyatspi().ROLE_CHECK_BOX), None),
+                         "a check box")
         tick(box, WARM, pump)
         pump()
         warm = resident_kib(process.pid)

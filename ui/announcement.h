@@ -14,17 +14,13 @@
 
 class QWidget;
 
-// Qt 6.8 has announcements of its own, which reach Windows screen readers
-// as notifications. On AT-SPI they come before the news they follow: Orca
-// takes them first from its queue, speaks the sum before the box's new
-// state, and that state's braille line at once replaces the flash of the
-// sum. There, as wherever Qt is older, the program shows the sum in a
-// notification of its own.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && defined(Q_OS_WIN)
-#define VELMARIN_QT_ANNOUNCEMENTS 1
-#else
-#define VELMARIN_QT_ANNOUNCEMENTS 0
-#endif
+// VELMARIN_QT_ANNOUNCEMENTS, set by the build (ui/CMakeLists.txt), is 1
+// where the sums go out as Qt's own announcements: on Windows with Qt 6.8
+// or later, where they reach screen readers as notifications. On AT-SPI
+// they come before the news they follow: Orca takes them first from its
+// queue, speaks the sum before the box's new state, and that state's
+// braille line at once replaces the flash of the sum. There, as wherever
+// Qt is older, the program shows the sum in a notification of its own.
 
 namespace velmarin {
 

@@ -47,6 +47,16 @@ def window_of(pid):
     return None
 
 
+def controls(window):
+    """A window's controls: a bare window holds them itself, the puzzle in a
+    group."""
+    for child in window:
+        if child.getRole() == pyatspi().ROLE_PANEL:
+            yield from child
+        else:
+            yield child
+
+
 def wait_until(condition, what, timeout=WAIT_SECONDS):
     """Polls until condition() is true; its last value is returned."""
     deadline = time.monotonic() + timeout
