@@ -16,7 +16,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
@@ -127,6 +130,25 @@ TEST_F(PuzzleWindow, ControlsSitWhereTheLayoutPutsThem)
     }
     // The middle row lines up with the read-out to its right.
     EXPECT_EQ(InWindow(Box(CellOrder[GridColumns])).y(), InWindow(Readout()).y());
+}
+
+// A desktop may change the style while the window is open, as Plasma's
+// settings do: the boxes are drawn in the new one, still fitted to a cell.
+TEST_F(PuzzleWindow, BoxesFollowAStyleChangedWhileTheWindowIsOpen)
+{
+    const QString before = QApplication::style()->name();
+    const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
+    QApplication::setStyle(before == QLatin1String("windows") ? QStringLiteral("fusion")
+                                                              : QStringLiteral("windows"));
+    const QString now = QApplication::style()->name();
+    ASSERT_NE(now, before);
+    for (BoxIndex i = 0; i < BoxCount; ++i) {
+        const auto* style = qobject_cast<const QProxyStyle*>(Box(i)->style());
+        ASSERT_NE(style, nullptr) << "box " << i;
+        EXPECT_EQ(style->baseStyle()->name().toStdString(), now.toStdString()) << "box " << i;
+        EXPECT_LE(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Box(i)), 16)
+            << "box " << i;
+    }
 }
 
 TEST_F(PuzzleWindow, ReadoutUsesItsOwnFont)

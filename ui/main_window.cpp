@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimerEvent>
-#include <mutex>
 
 #include "announcement.h"
 #include "cell_style.h"
@@ -72,14 +71,14 @@ QAccessibleInterface* AccessibleBoxGroup(const QString& className, QObject* obje
 // windows.
 void PresentToScreenReaders()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] {
+    [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(AccessibleBoxGroup);
 #if !VELMARIN_QT_ANNOUNCEMENTS
         QAccessible::installFactory(AccessibleNotification);
 #endif
         QAccessible::installFactory(AccessibleReadout);
-    });
+        return true;
+    }();
 }
 
 // Only the place: screen readers add the role, "check box", themselves.
@@ -151,20 +150,17 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         connect(box, BoxStateChanged, this, [this, index] { OnBoxClick(index); });
         Check1.at(static_cast<std::size_t>(index)) = box;
     }
-    // The boxes are drawn in the window's own style, with the indicator made
-    // to fit its cell where the style's is larger.
-    auto* boxStyle =
-        new CellStyle(QStyleFactory::create(style()->name()), ToPixels(GridPitch, dpi));
-    boxStyle->setParent(this);
-    for (QCheckBox* box : Check1) {
-        box->setStyle(boxStyle);
-    }
+    cellSide_ = ToPixels(GridPitch, dpi);
+    StyleBoxes();
 
     Text1 = new Readout(group);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(inGroup(ReadoutRect));
     Text1->setAccessibleName(QStringLiteral("Сумма"));
 
+    // The window is made before the notification's hidden one, so that it
+    // comes first among the application's windows to screen readers.
+    create();
     sumAnnouncement_ = std::make_unique<Announcement>(Text1);
 
     // Focus walks the boxes in index order, not in the scrambled order of
@@ -180,6 +176,29 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 Form1::~Form1() = default;
 
 void Form1::OnFormLoad() { FillBoxValues(values_); }
+
+// The boxes are drawn in the window's own style, with the indicator made to
+// fit its cell where the style's is larger.
+void Form1::StyleBoxes()
+{
+    auto* boxStyle = new CellStyle(QStyleFactory::create(style()->name()), cellSide_);
+    boxStyle->setParent(this);
+    for (QCheckBox* box : Check1) {
+        box->setStyle(boxStyle);
+    }
+    delete boxStyle_;
+    boxStyle_ = boxStyle;
+}
+
+// A desktop may change the application's style while the window is open,
+// as Plasma does when its settings change: the boxes follow it.
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange) {
+        StyleBoxes();
+    }
+    QWidget::changeEvent(event);
+}
 
 void Form1::paintEvent(QPaintEvent* event)
 {

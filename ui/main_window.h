@@ -17,6 +17,7 @@ class QLabel;
 namespace velmarin {
 
 class Announcement;
+class CellStyle;
 class Readout;
 
 // The boxes and the read-out, grouped under the task's label: screen
@@ -37,11 +38,13 @@ public:
     ~Form1() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void OnFormLoad();
+    void StyleBoxes();
     void FinishAfterFirstFrame();
     void OnBoxClick(BoxIndex index);
 
@@ -55,6 +58,8 @@ private:
     QBasicTimer afterFirstFrame_;
     bool finishedAfterFirstFrame_ = false;
     std::array<QCheckBox*, BoxCount> Check1{};
+    CellStyle* boxStyle_ = nullptr;
+    int cellSide_ = 0;
     BoxValueTable values_;
 };
 

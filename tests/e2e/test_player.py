@@ -19,6 +19,8 @@ class Player(player.DesktopTestCase):
 
     def test_opens_with_the_task_and_nothing_ticked(self):
         self.assertEqual(self.puzzle.window.name, TITLE)
+        # The window a player sees is the first a screen reader finds.
+        self.assertEqual(self.puzzle.window.parent[0], self.puzzle.window)
         self.assertEqual(self.puzzle.label.name, TASK_LEAD + str(self.puzzle.target()) + ".")
         self.assertEqual(len(self.puzzle.boxes), BOX_COUNT)
         self.assertEqual(self.puzzle.readout.name, "Сумма")
