@@ -50,8 +50,9 @@ virtual_display_packages=(xvfb python3 python3-pyatspi python3-xlib python3-pil 
 # What else the end-to-end tests use: a Wayland compositor.
 end_to_end_packages=(qt6-wayland weston)
 # Desktops unlike the development machine's: another widget style, another
-# default font, and fonts given in pixels by qt6ct's settings.
-desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct)
+# default font, and fonts given in pixels by qt6ct's settings; fontconfig's
+# fc-list tells the build which fonts the machine has.
+desktop_packages=(adwaita-qt6 fonts-noto-core qt6ct fontconfig)
 # The real screen reader and its voice, with Russian for its own words, and
 # brltty to give it a braille display.
 screen_reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales brltty

@@ -12,10 +12,10 @@ set(VELMARIN_PYTHON /usr/bin/python3 CACHE FILEPATH
     "Python with the AT-SPI, Xlib and Pillow bindings (Debian's own has them)")
 set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
 
-# Sets NAME to the program's path, or to a false NOTFOUND, as it is on the
-# PATH (or in the folders given) or not.
+# Sets NAME to the program's path, or to a false NOTFOUND, as find_program
+# finds it or not; the rest are find_program's own options.
 function(velmarin_find_program name program)
-    find_program(VELMARIN_${name}_PROGRAM ${program} PATHS ${ARGN})
+    find_program(VELMARIN_${name}_PROGRAM ${program} ${ARGN})
     set(${name} "${VELMARIN_${name}_PROGRAM}" PARENT_SCOPE)
 endfunction()
 
@@ -25,33 +25,55 @@ function(velmarin_find_file name)
     set(${name} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Sets NAME to whether fontconfig has a font of the family.
+velmarin_find_program(fc-list fc-list)
+function(velmarin_find_font name family)
+    set(found "")
+    if(fc-list)
+        execute_process(COMMAND ${fc-list} --quiet ${family} RESULT_VARIABLE status
+            OUTPUT_QUIET ERROR_QUIET)
+        if(status EQUAL 0)
+            set(found ON)
+        endif()
+    endif()
+    set(${name} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Helpers that live with the libraries rather than on the PATH:
+# at-spi-bus-launcher in libexec, speech-dispatcher's voice modules.
+set(library_dirs)
+foreach(prefix IN LISTS CMAKE_SYSTEM_PREFIX_PATH)
+    list(APPEND library_dirs ${prefix}/libexec ${prefix}/lib/${CMAKE_LIBRARY_ARCHITECTURE}
+        ${prefix}/lib)
+endforeach()
+
 velmarin_find_program(xvfb Xvfb)
 velmarin_find_program(dbus-daemon dbus-daemon)
-velmarin_find_program(at-spi-bus-launcher at-spi-bus-launcher
-    /usr/libexec /usr/lib/at-spi2-core)
+velmarin_find_program(at-spi-bus-launcher at-spi-bus-launcher PATHS ${library_dirs}
+    PATH_SUFFIXES at-spi2-core)
 velmarin_find_program(weston weston)
 velmarin_find_program(orca orca)
 velmarin_find_program(speech-dispatcher speech-dispatcher)
-velmarin_find_program(brltty brltty /sbin /usr/sbin /bin /usr/bin)
+velmarin_find_program(espeak-ng sd_espeak-ng PATHS ${library_dirs}
+    PATH_SUFFIXES speech-dispatcher-modules)
+velmarin_find_program(brltty brltty)
 velmarin_find_program(desktop-file-validate desktop-file-validate)
 velmarin_find_program(appstreamcli appstreamcli)
 velmarin_find_program(man man)
 velmarin_find_program(lintian lintian)
 velmarin_find_program(dpkg-shlibdeps dpkg-shlibdeps)
 velmarin_find_program(file file)
+# The virtual driver that the braille test's display speaks to (Debian 12
+# and 13 ship it with brltty; testing, in December 2026, does not).
+find_library(VELMARIN_brltty-virtual-driver_LIBRARY brlttybvr PATH_SUFFIXES brltty)
+set(brltty-virtual-driver ${VELMARIN_brltty-virtual-driver_LIBRARY})
 velmarin_find_file(qt-wayland ${qt_plugins}/platforms/libqwayland-generic.so)
 velmarin_find_file(adwaita-style ${qt_plugins}/styles/adwaita*.so)
 velmarin_find_file(qt6ct ${qt_plugins}/platformthemes/libqt6ct.so)
-velmarin_find_file(espeak-ng /usr/lib/speech-dispatcher-modules/sd_espeak-ng
-    /usr/lib/*/speech-dispatcher-modules/sd_espeak-ng)
-# The virtual driver that the braille test's display speaks to (Debian 12
-# and 13 ship it with brltty; testing, in December 2026, does not).
-velmarin_find_file(brltty-virtual-driver /lib/brltty/libbrlttybvr.so
-    /usr/lib/brltty/libbrlttybvr.so /usr/lib/*/brltty/libbrlttybvr.so)
-velmarin_find_file(dejavu-sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-velmarin_find_file(noto-sans /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf)
-velmarin_find_file(noto-sans-myanmar /usr/share/fonts/truetype/noto/NotoSansMyanmar-Regular.ttf)
 velmarin_find_file(qt-russian ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm)
+velmarin_find_font(dejavu-sans "DejaVu Sans")
+velmarin_find_font(noto-sans "Noto Sans")
+velmarin_find_font(noto-sans-myanmar "Noto Sans Myanmar")
 
 # Sets NAME to whether VELMARIN_PYTHON can import the modules.
 function(velmarin_find_python_modules name modules)

@@ -6,12 +6,13 @@
 #include "font_fit.h"
 
 #include <gtest/gtest.h>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -48,6 +49,17 @@ bool Smaller(const QFont& font, const QFont& than)
 
 std::string Describe(const QFont& font) { return font.family().toStdString() + " " + SizeOf(font); }
 
+// Why a case that names a font cannot run here, if it cannot: the machine
+// would give it another font, and the case would test that one instead.
+std::optional<std::string> Unavailable(const FontCase& font)
+{
+    const QString given = QFontInfo(FontOf(font)).family();
+    if (given == QLatin1String(font.family)) {
+        return std::nullopt;
+    }
+    return std::string(font.family) + " is not installed: the fonts give " + given.toStdString();
+}
+
 // ---- the task text ---------------------------------------------------------
 
 struct TaskCase {
@@ -67,6 +79,9 @@ class TaskTextFit : public ::testing::TestWithParam<TaskCase> {};
 TEST_P(TaskTextFit, TakesTheLargestSizeThatFits)
 {
     const TaskCase& c = GetParam();
+    if (const auto why = Unavailable(c.font)) {
+        GTEST_SKIP() << *why;
+    }
     QLabel label(TaskText());
     label.setWordWrap(true);
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -107,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TaskTextFit,
 TEST(TaskTextFitCases, OneFontDrawsNoneOfTheLetters)
 {
     // Else the fallback case above would test nothing of its own.
-    if (!QFontDatabase::hasFamily(QString::fromLatin1(NoCyrillic.family))) {
-        GTEST_SKIP() << NoCyrillic.family << " is not installed (fonts-noto-core)";
+    if (const auto why = Unavailable(NoCyrillic)) {
+        GTEST_SKIP() << *why;
     }
     EXPECT_FALSE(QRawFont::fromFont(FontOf(NoCyrillic)).supportsCharacter(QChar(0x041A)));
 }
@@ -136,6 +151,9 @@ class ReadoutFit : public ::testing::TestWithParam<DigitsCase> {};
 TEST_P(ReadoutFit, TenDigitsShowWholeAsLargeAsTheyCan)
 {
     const DigitsCase& c = GetParam();
+    if (const auto why = Unavailable(c.font)) {
+        GTEST_SKIP() << *why;
+    }
     QLineEdit edit;
     edit.setReadOnly(true);
     edit.setFont(FontOf(c.font));

@@ -55,19 +55,35 @@ def is_paper(pixel):
     return min(pixel) > 230
 
 
-def launch(desktop, scale=SCALE, stderr=None, active=True, **settings):
+def launch(desktop, scale=SCALE, stderr=None, active=True, forced=True, **settings):
     """Starts the program on the desktop's X display at a scale and, unless
-    told otherwise, waits until it can be played. Settings given, such as
-    QT_SCALE_FACTOR itself or another platform, go to its environment as
+    told otherwise, waits until it can be played. Its accessibility is
+    forced on unless `forced` is false, when the desktop's accessibility
+    status turns it on or not, as on a real desktop. Settings given, such
+    as QT_SCALE_FACTOR itself or another platform, go to its environment as
     they are."""
     settings = {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": str(scale),
-                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", **settings}
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1" if forced else None, **settings}
     process = desktop.spawn([PROGRAM], settings, stdout=subprocess.DEVNULL,
                             stderr=stderr or desktop.log())
     puzzle = Puzzle(desktop, process, scale * font_dpi_zoom())
     if active:
         puzzle.wait_until_active()
     return puzzle
+
+
+def x_windows_of(desktop, pid):
+    """The process's top-level windows that show on the desktop's X display."""
+    from Xlib import X
+    x11 = desktop.x
+    pid_atom = x11.intern_atom("_NET_WM_PID")
+    found = []
+    for window in x11.screen().root.query_tree().children:
+        owner = window.get_full_property(pid_atom, X.AnyPropertyType)
+        if (owner and owner.value[0] == pid
+                and window.get_attributes().map_state == X.IsViewable):
+            found.append(window)
+    return found
 
 
 class Puzzle:
@@ -222,15 +238,7 @@ class Puzzle:
         x11.sync()
 
     def top_level_x_windows(self):
-        from Xlib import X
-        x11 = self.desktop.x
-        pid_atom = x11.intern_atom("_NET_WM_PID")
-        found = []
-        for window in x11.screen().root.query_tree().children:
-            pid = window.get_full_property(pid_atom, X.AnyPropertyType)
-            if (pid and pid.value[0] == self.process.pid
-                    and window.get_attributes().map_state == X.IsViewable):
-                found.append(window)
+        found = x_windows_of(self.desktop, self.process.pid)
         assert found, "the window is not on the X display"
         return found
 

@@ -79,6 +79,20 @@ def accessibility_bus_address():
     return address
 
 
+def set_accessibility_status(**properties):
+    """Sets the current desktop's accessibility status on its session bus,
+    as a desktop does when the user turns a screen reader on: IsEnabled
+    and ScreenReaderEnabled, which programs read to decide whether to join
+    the accessibility bus."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    for name, value in properties.items():
+        session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                          "Set", GLib.Variant("(ssv)", ("org.a11y.Status", name,
+                                                        GLib.Variant("b", value))),
+                          None, Gio.DBusCallFlags.NONE, -1, None)
+
+
 def end_with_this_process():
     """Runs in each child before it starts: should the test process die
     without cleaning up (a timeout's kill, say), the child is ended too."""
@@ -179,8 +193,11 @@ class Desktop:
         # The session bus starts the accessibility bus, which keeps its socket
         # in XDG_RUNTIME_DIR: each desktop needs its own, or parallel tests
         # would meet on one bus.
+        # The desktop's settings live and end with it: the accessibility
+        # bus keeps its status in them (Orca turns it on), and would
+        # otherwise write it into the user's own, for every later desktop.
         self.environment.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._work,
-                                WAYLAND_DISPLAY=None)
+                                WAYLAND_DISPLAY=None, GSETTINGS_BACKEND="memory")
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         address = bus.stdout.readline().strip()

@@ -19,7 +19,7 @@ import time
 import unittest
 
 import player
-from private_desktop import accessibility_bus_address, wait_until
+from private_desktop import accessibility_bus_address, set_accessibility_status, wait_until
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
 # Orca's own words, by language: its echo of each key, and what it adds to
@@ -210,6 +210,10 @@ class ScreenReaderTestCase(player.DesktopTestCase):
             raise unittest.SkipTest(f"Orca is already running for this user (process "
                                     f"{running[0]}), and runs only once per user")
         super().setUpClass()
+        # As a desktop starts its screen reader: it says so on the session
+        # bus, Orca turns accessibility on there, and the program, with
+        # nothing forced, finds it on as it starts.
+        set_accessibility_status(ScreenReaderEnabled=True)
         if cls.braille:
             cls.display = BrailleDisplay(cls.desktop)
         cls.orca = Orca(cls.desktop, braille=cls.display)
@@ -218,7 +222,7 @@ class ScreenReaderTestCase(player.DesktopTestCase):
         wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
                    "Orca's greeting", timeout=SPEECH_SECONDS)
         cls.orca.skip_what_was_said()
-        cls.puzzle = player.launch(cls.desktop)
+        cls.puzzle = player.launch(cls.desktop, forced=False)
 
 
 class BrailleDisplay:
