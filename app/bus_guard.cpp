@@ -4,16 +4,14 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QBasicTimer>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
-#include <QTimerEvent>
 #include <QXmlStreamReader>
-#include <memory>
+#include <cstdio>
 
 namespace velmarin {
 
@@ -24,6 +22,9 @@ namespace {
 const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString ApplicationPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString BusConnection = QStringLiteral("a11y");
+const QString DeviceEventControllerPath =
+    QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller");
+const QString CachePath = QStringLiteral("/org/a11y/atspi/cache");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString Introspectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString Peer = QStringLiteral("org.freedesktop.DBus.Peer");
@@ -37,7 +38,23 @@ struct Declared {
     QSet<QString> interfaces;
     QHash<QString, QString> methods;
     QHash<QString, QString> properties;
+    // Whether the whole introspection was read: where it was not, nothing
+    // can be known of the object, and its calls go to Qt's adaptor as they
+    // would without the guard.
+    bool complete = false;
 };
+
+// Says once, on standard error, that the guard cannot keep the calls that
+// end the program from Qt's adaptor, and why.
+void Complain(const char* why)
+{
+    static bool said = false;
+    if (!said) {
+        said = true;
+        std::fprintf(stderr, "velmarin: the accessibility bus is not guarded: %s\n", why);
+        std::fflush(stderr);
+    }
+}
 
 Declared Parse(const QString& introspection)
 {
@@ -70,6 +87,10 @@ Declared Parse(const QString& introspection)
             declared.methods[method] += attributes.value(QLatin1String("type")).toString();
         }
     }
+    declared.complete = !xml.hasError();
+    if (!declared.complete) {
+        Complain("Qt's introspection of an object does not parse");
+    }
     return declared;
 }
 
@@ -94,6 +115,9 @@ QAccessibleInterface* ObjectAt(const QString& path)
 // interfaces an object has.
 bool BringsDeclaredArguments(const QDBusMessage& call, const Declared& declared)
 {
+    if (!declared.complete) {
+        return true;
+    }
     const auto arguments = declared.methods.constFind(call.interface() + u'.' + call.member());
     return arguments == declared.methods.constEnd() || *arguments == call.signature();
 }
@@ -128,6 +152,9 @@ bool PropertyAnswerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         interface == Accessible ? QString() : adaptor.introspect(call.path());
     const Declared& declared =
         interface == Accessible ? AccessibleDeclared(adaptor) : DeclaredBy(introspection);
+    if (!declared.complete) {
+        return true;
+    }
     const auto access =
         declared.properties.constFind(interface + u'.' + call.arguments().at(1).toString());
     return access != declared.properties.constEnd() &&
@@ -156,6 +183,9 @@ bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
     // None of an interface that Qt's adaptor does not declare for the object.
     const QString introspection = adaptor.introspect(call.path());
     const Declared& declared = DeclaredBy(introspection);
+    if (!declared.complete) {
+        return true;
+    }
     if (!declared.interfaces.contains(call.interface()) ||
         !BringsDeclaredArguments(call, declared)) {
         return false;
@@ -178,22 +208,38 @@ bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
     return true;
 }
 
+// Qt's adaptor, found beside the objects that Qt registers with it: its
+// bridge to the bus serves the device event controller itself, and is the
+// parent of the cache, of the adaptor, and of nothing else of its kind.
+QDBusVirtualObject* QtAdaptor(const QDBusConnection& bus)
+{
+    QObject* bridge = bus.objectRegisteredAt(DeviceEventControllerPath);
+    if (bridge == nullptr) {
+        QObject* cache = bus.objectRegisteredAt(CachePath);
+        bridge = cache != nullptr ? cache->parent() : nullptr;
+    }
+    return bridge != nullptr
+               ? bridge->findChild<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+// Stands at the path of Qt's adaptor and hands it the calls it can take.
 class GuardedAdaptor : public QDBusVirtualObject {
 public:
-    explicit GuardedAdaptor(QDBusVirtualObject* adaptor) : adaptor_(adaptor) {}
-
     [[nodiscard]] QString introspect(const QString& path) const override
     {
-        return adaptor_ ? adaptor_->introspect(path) : QString();
+        QDBusVirtualObject* adaptor = Adaptor();
+        return adaptor != nullptr ? adaptor->introspect(path) : QString();
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        if (!adaptor_) {
+        QDBusVirtualObject* adaptor = Adaptor();
+        if (adaptor == nullptr) {
             return false;
         }
-        if (message.type() != QDBusMessage::MethodCallMessage || Answerable(message, *adaptor_)) {
-            return adaptor_->handleMessage(message, connection);
+        if (message.type() != QDBusMessage::MethodCallMessage || Answerable(message, *adaptor)) {
+            return adaptor->handleMessage(message, connection);
         }
         connection.send(message.createErrorReply(
             QDBusError::InvalidArgs,
@@ -202,41 +248,60 @@ public:
         return true;
     }
 
+    // The adaptor, where Qt has registered it in the guard's place or not.
+    void Guard(QDBusVirtualObject* adaptor) { adaptor_ = adaptor; }
+
 private:
-    QPointer<QDBusVirtualObject> adaptor_;
+    // Found once Qt has made it, after the guard took its place.
+    [[nodiscard]] QDBusVirtualObject* Adaptor() const
+    {
+        if (adaptor_.isNull()) {
+            adaptor_ = QtAdaptor(QDBusConnection(BusConnection));
+            if (adaptor_.isNull()) {
+                Complain("Qt's adaptor is not where Qt used to keep it");
+            }
+        }
+        return adaptor_.data();
+    }
+
+    mutable QPointer<QDBusVirtualObject> adaptor_;
 };
 
-// Qt goes on the bus as accessibility turns on, right after telling its
-// observers: once the event loop has had its turn, Qt's adaptor is
-// registered, and the guard takes its place.
-class Guard : public QObject, public QAccessible::ActivationObserver {
+// Qt tells its observers that accessibility is on once its connection to
+// the accessibility bus exists, and registers its adaptor right after:
+// the guard takes the adaptor's path first, in the same call, so that no
+// message on the bus ever reaches Qt's adaptor but through the guard. Qt's
+// own registration then finds the path taken and fails, quietly.
+class Guard : public QAccessible::ActivationObserver {
 public:
     Guard() { QAccessible::installActivationObserver(this); }
 
     void accessibilityActiveChanged(bool active) override
     {
-        if (active) {
-            pending_.start(0, this);
-        }
-    }
-
-protected:
-    void timerEvent(QTimerEvent* /*event*/) override
-    {
-        pending_.stop();
-        QDBusConnection bus(BusConnection);
-        auto* adaptor = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(AccessiblePath));
-        if (adaptor == nullptr || adaptor == guarded_.get()) {
+        if (!active || standing_) {
             return;
         }
-        guarded_ = std::make_unique<GuardedAdaptor>(adaptor);
-        bus.unregisterObject(AccessiblePath);
-        bus.registerVirtualObject(AccessiblePath, guarded_.get(), QDBusConnection::SubPath);
+        QDBusConnection bus(BusConnection);
+        if (!bus.isConnected()) {
+            Complain("Qt's connection to it is not where Qt used to make it");
+            return;
+        }
+        // Where Qt's adaptor is on the bus already, it is taken off first.
+        auto* registered =
+            qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(AccessiblePath));
+        if (registered != nullptr) {
+            guarded_.Guard(registered);
+            bus.unregisterObject(AccessiblePath);
+        }
+        standing_ = bus.registerVirtualObject(AccessiblePath, &guarded_, QDBusConnection::SubPath);
+        if (!standing_) {
+            Complain("its path is taken");
+        }
     }
 
 private:
-    QBasicTimer pending_;
-    std::unique_ptr<GuardedAdaptor> guarded_;
+    GuardedAdaptor guarded_;
+    bool standing_ = false;
 };
 
 }  // namespace

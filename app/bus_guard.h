@@ -6,12 +6,14 @@
 // arguments, freezes on some ranges, and answers text-editing calls on
 // objects that edit nothing. Each call now reaches Qt's adaptor only where
 // it is one that the adaptor itself declares for that object, with the
-// arguments it declares, and with offsets inside the object's text.
+// arguments it declares, and with offsets inside the object's text. Where
+// Qt is not as the guard knows it, the program says so on standard error.
 #pragma once
 
 namespace velmarin {
 
-// Stands guard from the moment Qt's adaptor goes on the bus, now or later.
+// Stands guard from the moment accessibility comes on, now or later, before
+// Qt's adaptor takes its first message.
 void GuardAccessibilityBus();
 
 }  // namespace velmarin
