@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -94,20 +95,53 @@ Declared Parse(const QString& introspection)
     return declared;
 }
 
-// Objects of a kind share their introspection: each is read once.
-const Declared& DeclaredBy(const QString& introspection)
-{
-    static QHash<QString, Declared> known;
-    const auto found = known.constFind(introspection);
-    return found != known.constEnd() ? *found : *known.insert(introspection, Parse(introspection));
-}
-
 // The accessible object that a path on the bus names, if any.
 QAccessibleInterface* ObjectAt(const QString& path)
 {
+    if (path == ApplicationPath) {
+        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    }
     bool isNumber = false;
     const uint id = path.section(u'/', -1).toUInt(&isNumber);
     return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+// What Qt's adaptor declares for an object follows from what the object is:
+// its role, whether it has a place on the screen (which gives it the
+// Component interface), and which of Qt's interfaces it has.
+quint64 KindOf(QAccessibleInterface& object)
+{
+    quint64 kind = 0;
+    // Qt's interface types, with room for those a later Qt may add.
+    constexpr int InterfaceTypes = 16;
+    for (int type = 0; type < InterfaceTypes; ++type) {
+        if (object.interface_cast(static_cast<QAccessible::InterfaceType>(type)) != nullptr) {
+            kind |= quint64{1} << type;
+        }
+    }
+    const QObject* owner = object.object();
+    const bool placed = !object.rect().isEmpty() || (owner != nullptr && owner->isWidgetType());
+    return kind | (quint64{placed} << InterfaceTypes) |
+           (static_cast<quint64>(object.role()) << (InterfaceTypes + 1));
+}
+
+// What Qt's adaptor declares for the object at a path. Objects of a kind
+// share one reading of their introspection: building one costs more than
+// answering most calls, and only the first object of each kind pays it.
+const Declared& DeclaredAt(const QString& path, QDBusVirtualObject& adaptor)
+{
+    static QHash<quint64, Declared> known;
+    static const Declared nothing = Parse(QString());
+    QAccessibleInterface* object = ObjectAt(path);
+    if (object == nullptr) {
+        return nothing;  // as Qt's adaptor has nothing there
+    }
+    const quint64 kind = KindOf(*object);
+    auto found = known.constFind(kind);
+    if (found == known.constEnd()) {
+        found = known.insert(kind, Parse(adaptor.introspect(path)));
+    }
+    return *found;
 }
 
 // Whether a call brings the arguments declared for its method. Qt's
@@ -126,7 +160,7 @@ bool BringsDeclaredArguments(const QDBusMessage& call, const Declared& declared)
 // declaration is read once, from the application's.
 const Declared& AccessibleDeclared(QDBusVirtualObject& adaptor)
 {
-    static const Declared application = DeclaredBy(adaptor.introspect(ApplicationPath));
+    static const Declared application = Parse(adaptor.introspect(ApplicationPath));
     return application;
 }
 
@@ -148,10 +182,8 @@ bool PropertyAnswerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return false;
     }
     const QString interface = call.arguments().at(0).toString();
-    const QString introspection =
-        interface == Accessible ? QString() : adaptor.introspect(call.path());
     const Declared& declared =
-        interface == Accessible ? AccessibleDeclared(adaptor) : DeclaredBy(introspection);
+        interface == Accessible ? AccessibleDeclared(adaptor) : DeclaredAt(call.path(), adaptor);
     if (!declared.complete) {
         return true;
     }
@@ -177,12 +209,11 @@ bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return PropertyAnswerable(call, adaptor);
     }
     if (call.interface() == Accessible) {
-        return (call.path() == ApplicationPath || ObjectAt(call.path()) != nullptr) &&
+        return ObjectAt(call.path()) != nullptr &&
                BringsDeclaredArguments(call, AccessibleDeclared(adaptor));
     }
     // None of an interface that Qt's adaptor does not declare for the object.
-    const QString introspection = adaptor.introspect(call.path());
-    const Declared& declared = DeclaredBy(introspection);
+    const Declared& declared = DeclaredAt(call.path(), adaptor);
     if (!declared.complete) {
         return true;
     }

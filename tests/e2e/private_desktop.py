@@ -81,9 +81,9 @@ def accessibility_bus_address():
 
 def set_accessibility_status(**properties):
     """Sets the current desktop's accessibility status on its session bus,
-    as a desktop does when the user turns a screen reader on: IsEnabled
-    and ScreenReaderEnabled, which programs read to decide whether to join
-    the accessibility bus."""
+    as a desktop or a screen reader does when the user turns one on:
+    IsEnabled, which programs read to decide whether to join the
+    accessibility bus (AT-SPI 2.62 has no ScreenReaderEnabled any more)."""
     from gi.repository import Gio, GLib
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     for name, value in properties.items():
@@ -218,6 +218,14 @@ class Desktop:
         self.x = xdisplay.Display(self.display)
         if not self.x.has_extension("XTEST"):
             raise AssertionError("the X server lacks XTEST")
+
+    def unpublish_accessibility_bus(self):
+        """Takes away the X root window's AT_SPI_BUS property, where the
+        accessibility bus publishes its address: Qt 6.11 on X takes it for
+        accessibility turned on, whatever the desktop's status says, and
+        without it the status alone decides."""
+        self.x.screen().root.delete_property(self.x.intern_atom("AT_SPI_BUS"))
+        self.x.sync()
 
     def keycode(self, keysym):
         """The key that types a keysym. One the keyboard lacks, such as a dead

@@ -210,10 +210,10 @@ class ScreenReaderTestCase(player.DesktopTestCase):
             raise unittest.SkipTest(f"Orca is already running for this user (process "
                                     f"{running[0]}), and runs only once per user")
         super().setUpClass()
-        # As a desktop starts its screen reader: it says so on the session
-        # bus, Orca turns accessibility on there, and the program, with
+        # As a desktop starts its screen reader: accessibility is turned on
+        # on the session bus (Orca does it too), and the program, with
         # nothing forced, finds it on as it starts.
-        set_accessibility_status(ScreenReaderEnabled=True)
+        set_accessibility_status(IsEnabled=True)
         if cls.braille:
             cls.display = BrailleDisplay(cls.desktop)
         cls.orca = Orca(cls.desktop, braille=cls.display)

@@ -87,7 +87,8 @@ class FloodFromTheFirstMessage(player.DesktopTestCase):
         for start in range(STARTS_EACH_WAY):
             with self.subTest(way="forced", start=start):
                 self.start_flooded(forced=True)
-        set_accessibility_status(ScreenReaderEnabled=True)
+        self.desktop.unpublish_accessibility_bus()
+        set_accessibility_status(IsEnabled=True)
         for start in range(STARTS_EACH_WAY):
             with self.subTest(way="the desktop's status", start=start):
                 self.start_flooded(forced=False)

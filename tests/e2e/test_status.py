@@ -25,6 +25,7 @@ class TurnedOnByTheDesktop(player.DesktopTestCase):
     def test_off_the_bus_until_a_screen_reader_is_on_then_whole(self):
         # The desktop's accessibility bus runs, with its status off.
         accessibility_bus_address()
+        self.desktop.unpublish_accessibility_bus()
         unseen = self.desktop.spawn([player.PROGRAM], {"QT_QPA_PLATFORM": "xcb",
                                                        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": None},
                                     stdout=subprocess.DEVNULL, stderr=self.desktop.log())
@@ -33,7 +34,7 @@ class TurnedOnByTheDesktop(player.DesktopTestCase):
         time.sleep(SETTLE_SECONDS)
         self.assertIsNone(window_of(unseen.pid), "on the accessibility bus while it is off")
 
-        set_accessibility_status(ScreenReaderEnabled=True)
+        set_accessibility_status(IsEnabled=True)
         puzzle = player.launch(self.desktop, forced=False)
         self.addCleanup(puzzle.end)
         self.assertEqual(len(puzzle.boxes), player.BOX_COUNT)
