@@ -164,13 +164,45 @@ const Declared& AccessibleDeclared(QDBusVirtualObject& adaptor)
     return application;
 }
 
+// What becomes of a call: passed on to Qt's adaptor; refused, as one that
+// the adaptor cannot take; or refused as the adaptor itself refuses a call
+// on an object or interface that is not there, or for a property that is
+// not, with the same error.
+enum class Verdict { Pass, Refuse, NoSuchProperty, NotThere };
+
+// Qt's adaptor answers these on every object, whether it declares their
+// interface or not, and answers rightly: an object with no place on the
+// screen, or no actions, has none to give. Their arguments, as AT-SPI
+// defines them.
+const QHash<QString, QString>& AnsweredEverywhere()
+{
+    static const QHash<QString, QString> signatures{
+        {QStringLiteral("org.a11y.atspi.Component.Contains"), QStringLiteral("iiu")},
+        {QStringLiteral("org.a11y.atspi.Component.GetAccessibleAtPoint"), QStringLiteral("iiu")},
+        {QStringLiteral("org.a11y.atspi.Component.GetExtents"), QStringLiteral("u")},
+        {QStringLiteral("org.a11y.atspi.Component.GetPosition"), QStringLiteral("u")},
+        {QStringLiteral("org.a11y.atspi.Component.GetSize"), QString()},
+        {QStringLiteral("org.a11y.atspi.Component.GetLayer"), QString()},
+        {QStringLiteral("org.a11y.atspi.Component.GetMDIZOrder"), QString()},
+        {QStringLiteral("org.a11y.atspi.Component.GetAlpha"), QString()},
+        {QStringLiteral("org.a11y.atspi.Action.GetActions"), QString()},
+        {QStringLiteral("org.a11y.atspi.Action.GetName"), QStringLiteral("i")},
+        {QStringLiteral("org.a11y.atspi.Action.GetLocalizedName"), QStringLiteral("i")},
+        {QStringLiteral("org.a11y.atspi.Action.GetDescription"), QStringLiteral("i")},
+        {QStringLiteral("org.a11y.atspi.Action.GetKeyBinding"), QStringLiteral("i")},
+        // A property, as Properties.Get(ss) reads it.
+        {QStringLiteral("org.a11y.atspi.Action.NActions"), QStringLiteral("ss")},
+    };
+    return signatures;
+}
+
 // Whether a property may be read, or written, through Qt's adaptor: only
 // one that it declares for the object on that interface, and written only
 // where declared writable. Qt's adaptor answers the property of any name
 // with its method "Get" and the name, and some of those read arguments
 // that the call never had (Text's "BoundedRanges" crashes Qt 6.4), or
 // write where nothing may be written.
-bool PropertyAnswerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
+Verdict PropertyVerdict(const QDBusMessage& call, QDBusVirtualObject& adaptor)
 {
     const bool get =
         call.member() == QLatin1String("Get") && call.signature() == QLatin1String("ss");
@@ -179,64 +211,91 @@ bool PropertyAnswerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
     if (!get && !set) {
         // All of an interface's properties at once are not asked for by
         // screen readers, and crash Qt 6.4's adaptor.
-        return false;
+        return Verdict::Refuse;
     }
     const QString interface = call.arguments().at(0).toString();
     const Declared& declared =
         interface == Accessible ? AccessibleDeclared(adaptor) : DeclaredAt(call.path(), adaptor);
     if (!declared.complete) {
-        return true;
+        return Verdict::Pass;
     }
-    const auto access =
-        declared.properties.constFind(interface + u'.' + call.arguments().at(1).toString());
-    return access != declared.properties.constEnd() &&
-           (get || access->contains(QLatin1String("write")));
+    const QString property = interface + u'.' + call.arguments().at(1).toString();
+    const auto access = declared.properties.constFind(property);
+    if (access != declared.properties.constEnd()) {
+        return get || access->contains(QLatin1String("write")) ? Verdict::Pass : Verdict::Refuse;
+    }
+    if (get) {
+        return AnsweredEverywhere().contains(property) ? Verdict::Pass : Verdict::NoSuchProperty;
+    }
+    return Verdict::Refuse;
 }
 
-// Whether Qt's adaptor can be given a call: one it declares for the
+// Whether Qt's adaptor can take a range of the text: it walks every offset
+// of a range it is asked the extents of (taking an end of -1 for the end
+// of the text), so one that ends at 2^31 - 1 freezes the program. A range
+// no longer than the text and one past it is as cheap as Qt makes it.
+bool RangeAnswerable(const QDBusMessage& call)
+{
+    QAccessibleInterface* object = ObjectAt(call.path());
+    const QAccessibleTextInterface* text = object ? object->textInterface() : nullptr;
+    if (text == nullptr) {
+        return false;
+    }
+    const int start = call.arguments().at(0).toInt();
+    const int end = call.arguments().at(1).toInt();
+    const int length = text->characterCount();
+    const qint64 last = end == -1 ? length : end;
+    return last - start <= qint64{length} + 1;
+}
+
+// What becomes of a call: Qt's adaptor is given one it declares for the
 // object, with the arguments it declares, and, for the text's ranges,
 // offsets that lie in the text.
 //
 // The object's introspection is asked for only where the call needs it:
 // building it costs more than answering most calls, and screen readers
 // mostly ask for properties and for what every object has.
-bool Answerable(const QDBusMessage& call, QDBusVirtualObject& adaptor)
+Verdict VerdictOn(const QDBusMessage& call, QDBusVirtualObject& adaptor)
 {
     if (call.interface() == Introspectable || call.interface() == Peer) {
-        return true;
+        return Verdict::Pass;
     }
     if (call.interface() == Properties) {
-        return PropertyAnswerable(call, adaptor);
+        return PropertyVerdict(call, adaptor);
     }
     if (call.interface() == Accessible) {
-        return ObjectAt(call.path()) != nullptr &&
-               BringsDeclaredArguments(call, AccessibleDeclared(adaptor));
+        if (ObjectAt(call.path()) == nullptr) {
+            return Verdict::NotThere;
+        }
+        return BringsDeclaredArguments(call, AccessibleDeclared(adaptor)) ? Verdict::Pass
+                                                                          : Verdict::Refuse;
     }
-    // None of an interface that Qt's adaptor does not declare for the object.
     const Declared& declared = DeclaredAt(call.path(), adaptor);
     if (!declared.complete) {
-        return true;
+        return Verdict::Pass;
     }
-    if (!declared.interfaces.contains(call.interface()) ||
-        !BringsDeclaredArguments(call, declared)) {
-        return false;
+    if (!declared.interfaces.contains(call.interface())) {
+        const auto everywhere =
+            AnsweredEverywhere().constFind(call.interface() + u'.' + call.member());
+        if (everywhere == AnsweredEverywhere().constEnd()) {
+            return Verdict::NotThere;
+        }
+        return *everywhere == call.signature() ? Verdict::Pass : Verdict::Refuse;
+    }
+    if (!BringsDeclaredArguments(call, declared)) {
+        return Verdict::Refuse;
     }
     if (call.interface() != Text) {
-        return true;
+        return Verdict::Pass;
     }
-    // Qt's adaptor walks every offset of a range it is asked the extents
-    // of, and never answers for the ranges inside a rectangle.
+    // Qt's adaptor never answers for the ranges inside a rectangle.
     if (call.member() == QLatin1String("GetBoundedRanges")) {
-        return false;
+        return Verdict::Refuse;
     }
     if (call.member() == QLatin1String("GetRangeExtents")) {
-        QAccessibleInterface* object = ObjectAt(call.path());
-        const QAccessibleTextInterface* text = object ? object->textInterface() : nullptr;
-        const int start = call.arguments().at(0).toInt();
-        const int end = call.arguments().at(1).toInt();
-        return text != nullptr && start >= 0 && start <= end && end <= text->characterCount();
+        return RangeAnswerable(call) ? Verdict::Pass : Verdict::Refuse;
     }
-    return true;
+    return Verdict::Pass;
 }
 
 // Qt's adaptor, found beside the objects that Qt registers with it: its
@@ -269,8 +328,20 @@ public:
         if (adaptor == nullptr) {
             return false;
         }
-        if (message.type() != QDBusMessage::MethodCallMessage || Answerable(message, *adaptor)) {
+        if (message.type() != QDBusMessage::MethodCallMessage) {
             return adaptor->handleMessage(message, connection);
+        }
+        switch (VerdictOn(message, *adaptor)) {
+        case Verdict::Pass:
+            return adaptor->handleMessage(message, connection);
+        case Verdict::NotThere:
+            return false;  // QtDBus answers as it does for Qt's adaptor: no such object
+        case Verdict::NoSuchProperty:
+            connection.send(message.createErrorReply(QDBusError::UnknownInterface,
+                                                     QStringLiteral("No such property")));
+            return true;
+        case Verdict::Refuse:
+            break;
         }
         connection.send(message.createErrorReply(
             QDBusError::InvalidArgs,
