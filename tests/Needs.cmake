@@ -25,12 +25,12 @@ function(velmarin_find_file name)
     set(${name} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Sets NAME to whether fontconfig has a font of the family.
-velmarin_find_program(fc-list fc-list)
-function(velmarin_find_font name family)
+# Sets NAME to whether the program, if there is one, succeeds with the
+# arguments: it is how fontconfig tells of a font, and Python of a module.
+function(velmarin_find_by_running name program)
     set(found "")
-    if(fc-list)
-        execute_process(COMMAND ${fc-list} --quiet ${family} RESULT_VARIABLE status
+    if(program AND EXISTS "${program}")
+        execute_process(COMMAND ${program} ${ARGN} RESULT_VARIABLE status
             OUTPUT_QUIET ERROR_QUIET)
         if(status EQUAL 0)
             set(found ON)
@@ -71,25 +71,13 @@ velmarin_find_file(qt-wayland ${qt_plugins}/platforms/libqwayland-generic.so)
 velmarin_find_file(adwaita-style ${qt_plugins}/styles/adwaita*.so)
 velmarin_find_file(qt6ct ${qt_plugins}/platformthemes/libqt6ct.so)
 velmarin_find_file(qt-russian ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm)
-velmarin_find_font(dejavu-sans "DejaVu Sans")
-velmarin_find_font(noto-sans "Noto Sans")
-velmarin_find_font(noto-sans-myanmar "Noto Sans Myanmar")
+velmarin_find_program(fc-list fc-list)
+velmarin_find_by_running(dejavu-sans "${fc-list}" --quiet "DejaVu Sans")
+velmarin_find_by_running(noto-sans "${fc-list}" --quiet "Noto Sans")
+velmarin_find_by_running(noto-sans-myanmar "${fc-list}" --quiet "Noto Sans Myanmar")
 
-# Sets NAME to whether VELMARIN_PYTHON can import the modules.
-function(velmarin_find_python_modules name modules)
-    set(found "")
-    if(EXISTS ${VELMARIN_PYTHON})
-        execute_process(COMMAND ${VELMARIN_PYTHON} -c "import ${modules}"
-            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-        if(status EQUAL 0)
-            set(found ON)
-        endif()
-    endif()
-    set(${name} "${found}" PARENT_SCOPE)
-endfunction()
-
-velmarin_find_python_modules(python-bindings "pyatspi, Xlib, PIL")
-velmarin_find_python_modules(braille-bindings brlapi)
+velmarin_find_by_running(python-bindings ${VELMARIN_PYTHON} -c "import pyatspi, Xlib, PIL")
+velmarin_find_by_running(braille-bindings ${VELMARIN_PYTHON} -c "import brlapi")
 set(russian-locale "")
 execute_process(COMMAND locale -a OUTPUT_VARIABLE locales ERROR_QUIET)
 if(locales MATCHES "ru_RU\\.utf8")
