@@ -190,8 +190,23 @@ const QHash<QString, QString>& AnsweredEverywhere()
         {QStringLiteral("org.a11y.atspi.Action.GetLocalizedName"), QStringLiteral("i")},
         {QStringLiteral("org.a11y.atspi.Action.GetDescription"), QStringLiteral("i")},
         {QStringLiteral("org.a11y.atspi.Action.GetKeyBinding"), QStringLiteral("i")},
-        // A property, as Properties.Get(ss) reads it.
+        // Properties, as Properties.Get(ss) reads them: those AT-SPI gives
+        // every object and the application. Qt's adaptor answers those it
+        // has, declared or not (Qt 6.11 answers Locale and AccessibleId),
+        // and refuses the rest itself; each is read by a method that takes
+        // no arguments.
         {QStringLiteral("org.a11y.atspi.Action.NActions"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.Name"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.Description"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.Parent"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.ChildCount"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.Locale"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.AccessibleId"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Accessible.HelpText"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Application.ToolkitName"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Application.Version"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Application.AtspiVersion"), QStringLiteral("ss")},
+        {QStringLiteral("org.a11y.atspi.Application.Id"), QStringLiteral("ss")},
     };
     return signatures;
 }
