@@ -69,7 +69,7 @@ windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
 # text; the fonts that the widget tests name.
 wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr
     tesseract-ocr-rus xclip fonts-dejavu-core fonts-noto-core)
-lint_packages=(clang-format clang-tidy flake8 shellcheck git)
+lint_packages=(clang clang-format clang-tidy flake8 shellcheck git)
 
 # Generates the given glibc locale, such as ru_RU.UTF-8, unless it is there.
 need_locale() {

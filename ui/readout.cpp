@@ -85,7 +85,8 @@ public:
     {
         int start = 0;
         int end = 0;
-        textAtOffset(offset, boundary, &start, &end);
+        // Only where the unit at the offset lies is wanted here.
+        static_cast<void>(textAtOffset(offset, boundary, &start, &end));
         *startOffset = *endOffset = -1;
         return start > 0 ? textAtOffset(start - 1, boundary, startOffset, endOffset) : QString();
     }
@@ -94,7 +95,7 @@ public:
     {
         int start = 0;
         int end = 0;
-        textAtOffset(offset, boundary, &start, &end);
+        static_cast<void>(textAtOffset(offset, boundary, &start, &end));
         *startOffset = *endOffset = -1;
         return start >= 0 && end < characterCount()
                    ? textAtOffset(end, boundary, startOffset, endOffset)
