@@ -211,12 +211,12 @@ const QHash<QString, QString>& AnsweredEverywhere()
     return signatures;
 }
 
-// Whether a property may be read, or written, through Qt's adaptor: only
-// one that it declares for the object on that interface, and written only
-// where declared writable. Qt's adaptor answers the property of any name
-// with its method "Get" and the name, and some of those read arguments
-// that the call never had (Text's "BoundedRanges" crashes Qt 6.4), or
-// write where nothing may be written.
+// Whether a property may be read, or written, through Qt's adaptor: one
+// that it declares for the object on that interface, or one that AT-SPI
+// gives every object; and written only where declared writable. Qt's
+// adaptor answers the property of any name with its method "Get" and the
+// name, and some of those read arguments that the call never had (Text's
+// "BoundedRanges" crashes Qt 6.4), or write where nothing may be written.
 Verdict PropertyVerdict(const QDBusMessage& call, QDBusVirtualObject& adaptor)
 {
     const bool get =
@@ -264,8 +264,8 @@ bool RangeAnswerable(const QDBusMessage& call)
 }
 
 // What becomes of a call: Qt's adaptor is given one it declares for the
-// object, with the arguments it declares, and, for the text's ranges,
-// offsets that lie in the text.
+// object, or one it answers on every object, with the arguments declared
+// for it, and, for the text's ranges, one it can walk in good time.
 //
 // The object's introspection is asked for only where the call needs it:
 // building it costs more than answering most calls, and screen readers
