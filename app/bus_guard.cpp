@@ -16,23 +16,18 @@ namespace velmarin {
 namespace {
 
 // Where Qt's adaptor serves every accessible object, the connection it
-// serves them on, and where Qt keeps the objects it registers beside it.
+// serves them on, and where Qt keeps its bridge to the bus.
 const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString BusConnection = QStringLiteral("a11y");
 const QString DeviceEventControllerPath =
     QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller");
-const QString CachePath = QStringLiteral("/org/a11y/atspi/cache");
 
-// Qt's adaptor, found beside the objects that Qt registers with it: its
-// bridge to the bus serves the device event controller itself, and is the
-// parent of the cache, of the adaptor, and of nothing else of its kind.
+// Qt's adaptor, found through Qt's bridge to the bus: the bridge serves
+// the device event controller itself, and is the parent of the adaptor and
+// of nothing else of its kind.
 QDBusVirtualObject* QtAdaptor(const QDBusConnection& bus)
 {
     QObject* bridge = bus.objectRegisteredAt(DeviceEventControllerPath);
-    if (bridge == nullptr) {
-        QObject* cache = bus.objectRegisteredAt(CachePath);
-        bridge = cache != nullptr ? cache->parent() : nullptr;
-    }
     return bridge != nullptr
                ? bridge->findChild<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly)
                : nullptr;
@@ -53,10 +48,9 @@ public:
         if (adaptor == nullptr) {
             return false;
         }
-        if (message.type() != QDBusMessage::MethodCallMessage) {
-            return adaptor->handleMessage(message, connection);
-        }
-        switch (VerdictOn(message, *adaptor)) {
+        // Only method calls are judged; Qt's adaptor takes anything else.
+        switch (message.type() == QDBusMessage::MethodCallMessage ? VerdictOn(message, *adaptor)
+                                                                  : Verdict::Pass) {
         case Verdict::Pass:
             return adaptor->handleMessage(message, connection);
         case Verdict::NotThere:

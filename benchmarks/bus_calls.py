@@ -22,7 +22,7 @@ import sys
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from private_desktop import (Desktop, accessibility_bus_address, controls, pyatspi,  # noqa: E402
+from private_desktop import (Desktop, accessibility_bus, controls, pyatspi,  # noqa: E402
                              wait_until, window_of)
 
 
@@ -90,10 +90,7 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     count = int(sys.argv[4]) if len(sys.argv) > 4 else 2000
     with Desktop() as desktop:
-        from gi.repository import Gio
-        bus = Gio.DBusConnection.new_for_address_sync(
-            accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        bus = accessibility_bus()
         results = {label: [] for label in programs}
         for _ in range(rounds):
             for label, program in programs.items():

@@ -55,17 +55,23 @@ def is_paper(pixel):
     return min(pixel) > 230
 
 
-def launch(desktop, scale=SCALE, stderr=None, active=True, forced=True, **settings):
-    """Starts the program on the desktop's X display at a scale and, unless
-    told otherwise, waits until it can be played. Its accessibility is
-    forced on unless `forced` is false, when the desktop's accessibility
-    status turns it on or not, as on a real desktop. Settings given, such
-    as QT_SCALE_FACTOR itself or another platform, go to its environment as
-    they are."""
-    settings = {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": str(scale),
+def start(desktop, program=PROGRAM, stderr=None, forced=True, **settings):
+    """Starts a program on the desktop's X display and returns its process
+    at once. Its accessibility is forced on unless `forced` is false, when
+    the desktop's accessibility status turns it on or not, as on a real
+    desktop. Settings given, such as QT_SCALE_FACTOR or another platform,
+    go to its environment as they are."""
+    settings = {"QT_QPA_PLATFORM": "xcb",
                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1" if forced else None, **settings}
-    process = desktop.spawn([PROGRAM], settings, stdout=subprocess.DEVNULL,
-                            stderr=stderr or desktop.log())
+    return desktop.spawn([program], settings, stdout=subprocess.DEVNULL,
+                         stderr=stderr or desktop.log())
+
+
+def launch(desktop, scale=SCALE, stderr=None, active=True, forced=True, **settings):
+    """Starts the program at a scale, as start() does, and, unless told
+    otherwise, waits until it can be played."""
+    process = start(desktop, stderr=stderr, forced=forced,
+                    **{"QT_SCALE_FACTOR": str(scale), **settings})
     puzzle = Puzzle(desktop, process, scale * font_dpi_zoom())
     if active:
         puzzle.wait_until_active()

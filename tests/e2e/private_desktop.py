@@ -79,6 +79,16 @@ def accessibility_bus_address():
     return address
 
 
+def accessibility_bus():
+    """A connection of this process's own to the current desktop's
+    accessibility bus, for raw calls that the AT-SPI bindings would not
+    send; the caller closes it."""
+    from gi.repository import Gio
+    return Gio.DBusConnection.new_for_address_sync(
+        accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+
 def set_accessibility_status(**properties):
     """Sets the current desktop's accessibility status on its session bus,
     as a desktop or a screen reader does when the user turns one on:

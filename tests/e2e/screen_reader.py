@@ -19,7 +19,7 @@ import time
 import unittest
 
 import player
-from private_desktop import accessibility_bus_address, set_accessibility_status, wait_until
+from private_desktop import accessibility_bus, set_accessibility_status, wait_until
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
 # Orca's own words, by language: its echo of each key, and what it adds to
@@ -51,9 +51,7 @@ def registered_events():
     readers above all, have asked its registry for, such as
     "Window:Activate:"."""
     from gi.repository import Gio, GLib
-    bus = Gio.DBusConnection.new_for_address_sync(
-        accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    bus = accessibility_bus()
     try:
         events, = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                 "org.a11y.atspi.Registry", "GetRegisteredEvents", None,

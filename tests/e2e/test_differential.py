@@ -9,10 +9,9 @@ build without the guard."""
 
 import os
 import re
-import subprocess
 
 import player
-from private_desktop import accessibility_bus_address, pyatspi, wait_until, window_of
+from private_desktop import accessibility_bus, pyatspi, wait_until, window_of
 
 UNGUARDED = os.environ.get("VELMARIN_UNGUARDED", "")
 ANSWER_MS = 5000
@@ -87,9 +86,7 @@ class Program:
 
     def __init__(self, desktop, path):
         self.path = path
-        self.process = desktop.spawn([path], {"QT_QPA_PLATFORM": "xcb",
-                                              "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
-                                     stdout=subprocess.DEVNULL, stderr=desktop.log())
+        self.process = player.start(desktop, path)
         window = wait_until(lambda: window_of(self.process.pid), "the window")
         self.name = window.app.bus_name
         app = window.get_application()
@@ -135,10 +132,7 @@ class Differential(player.DesktopTestCase):
     def test_every_well_formed_call_is_answered_as_qt_answers_it(self):
         if not UNGUARDED:
             self.skipTest("no build without the guard (VELMARIN_UNGUARDED)")
-        from gi.repository import Gio
-        bus = Gio.DBusConnection.new_for_address_sync(
-            accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        bus = accessibility_bus()
         self.addCleanup(bus.close_sync, None)
         guarded = Program(self.desktop, player.PROGRAM)
         unguarded = Program(self.desktop, UNGUARDED)

@@ -7,11 +7,10 @@ and opens whole. Accessibility comes on both ways: forced by
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON, and by the desktop's accessibility status
 with nothing forced."""
 
-import subprocess
 import time
 
 import player
-from private_desktop import accessibility_bus_address, set_accessibility_status, wait_until
+from private_desktop import accessibility_bus, set_accessibility_status, wait_until
 
 STARTS_EACH_WAY = 10
 # Copies of each call sent in one go to a name that has just joined.
@@ -26,9 +25,7 @@ class FloodFromTheFirstMessage(player.DesktopTestCase):
 
     def setUp(self):
         from gi.repository import Gio, GLib
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.bus = accessibility_bus()
         self.addCleanup(self.bus.close_sync, None)
         self.joined = []
         subscription = self.bus.signal_subscribe(
@@ -66,10 +63,7 @@ class FloodFromTheFirstMessage(player.DesktopTestCase):
 
     def start_flooded(self, forced):
         self.joined.clear()
-        process = self.desktop.spawn(
-            [player.PROGRAM], {"QT_QPA_PLATFORM": "xcb",
-                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1" if forced else None},
-            stdout=subprocess.DEVNULL, stderr=self.desktop.log())
+        process = player.start(self.desktop, forced=forced)
         self.addCleanup(process.kill)
         wait_until(lambda: self.pump() or self.joined, "the program to join the bus")
         deadline = time.monotonic() + FLOOD_SECONDS

@@ -10,7 +10,7 @@ import subprocess
 import time
 
 import player
-from private_desktop import (WAIT_SECONDS, accessibility_bus_address, pyatspi, resident_kib,
+from private_desktop import (WAIT_SECONDS, accessibility_bus, pyatspi, resident_kib,
                              wait_until)
 
 SMALLEST, LARGEST = -2**31, 2**31 - 1
@@ -92,9 +92,7 @@ class HostileClients(player.DesktopTestCase):
         on every object as raw bus messages: each is refused at once, the
         memory stays put, and the program goes on answering what it should."""
         from gi.repository import Gio, GLib
-        bus = Gio.DBusConnection.new_for_address_sync(
-            accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        bus = accessibility_bus()
         self.addCleanup(bus.close_sync, None)
         window = self.puzzle.window
         program = window.app.bus_name

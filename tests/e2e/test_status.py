@@ -7,12 +7,11 @@ off, the program stays off the accessibility bus; started once it is on,
 the program is there at once, whole and playable, and a call that Qt's
 own adaptor cannot take is still refused."""
 
-import subprocess
 import time
 
 import player
-from private_desktop import (accessibility_bus_address, pyatspi, set_accessibility_status,
-                             wait_until, window_of)
+from private_desktop import (accessibility_bus, accessibility_bus_address, pyatspi,
+                             set_accessibility_status, wait_until, window_of)
 
 # How long a program that has shown its window is given to join the bus,
 # which it must not do while accessibility is off.
@@ -26,9 +25,7 @@ class TurnedOnByTheDesktop(player.DesktopTestCase):
         # The desktop's accessibility bus runs, with its status off.
         accessibility_bus_address()
         self.desktop.unpublish_accessibility_bus()
-        unseen = self.desktop.spawn([player.PROGRAM], {"QT_QPA_PLATFORM": "xcb",
-                                                       "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": None},
-                                    stdout=subprocess.DEVNULL, stderr=self.desktop.log())
+        unseen = player.start(self.desktop, forced=False)
         wait_until(lambda: player.x_windows_of(self.desktop, unseen.pid),
                    "the window on the display")
         time.sleep(SETTLE_SECONDS)
@@ -47,9 +44,7 @@ class TurnedOnByTheDesktop(player.DesktopTestCase):
         # Qt's adaptor would take this property's name for a method and end
         # the program: it is refused, as with accessibility forced on.
         from gi.repository import Gio, GLib
-        bus = Gio.DBusConnection.new_for_address_sync(
-            accessibility_bus_address(), Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        bus = accessibility_bus()
         self.addCleanup(bus.close_sync, None)
         with self.assertRaises(GLib.GError):
             bus.call_sync(puzzle.window.app.bus_name, puzzle.readout.path,
