@@ -69,7 +69,69 @@ windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
 # text; the fonts that the widget tests name.
 wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr
     tesseract-ocr-rus xclip fonts-dejavu-core fonts-noto-core)
+# What builds the program for web browsers: emscripten, the build machine's
+# own Qt tools, the source of Qt, and what compresses and zips the page.
+web_packages=(cmake ninja-build emscripten qt6-base-dev dpkg-dev xz-utils patch brotli)
+# What plays the page in a browser and reads it: Chromium, driven over its
+# DevTools protocol, and the OCR that reads the task from its pixels.
+browser_packages=(chromium python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-rus
+    fonts-dejavu-core)
 lint_packages=(clang clang-format clang-tidy flake8 shellcheck git)
+
+# Fetches the release's qt6-base source, VERSION, into FOLDER, from the
+# archive the machine already uses, through a list of source archives of its
+# own: the machine's apt settings are left as they are. Applies the given
+# fixes in turn, and prints the source's folder.
+#   patched_qt_source VERSION FOLDER [PATCH...]
+patched_qt_source() {
+    local version=$1 folder=$2 apt=$2/apt patch
+    shift 2
+    say "Fetching Debian's qt6-base $version source..."
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+    # shellcheck disable=SC2016  # apt's own placeholders, not the shell's
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+        sort -u | sed 's/^/deb-src /' >"$apt/sources.list"
+    # apt fetches as its own user, which needs to write here.
+    [ "$(id -u)" -eq 0 ] && chown _apt "$folder"
+    local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Debug::NoLocking=true)
+    apt-get "${options[@]}" -qq update
+    (cd "$folder" && apt-get "${options[@]}" -qq source "qt6-base=$version" >/dev/null)
+    for patch in "$@"; do
+        patch --quiet --forward --strip 1 --directory "$folder"/qt6-base-*/ <"$patch" >&2
+    done
+    echo "$folder"/qt6-base-*/
+}
+
+# Whether this machine runs the given Debian release, such as 12.
+debian_release_is() {
+    # shellcheck source=/dev/null
+    [ "$(. /etc/os-release && echo "$VERSION_ID")" = "$1" ]
+}
+
+# Runs one of these scripts in a fresh Debian 13 root (scripts/in-debian, as
+# root) on the commit checked out, and hands back the folder of PRESET that
+# it builds there, as BUILD_DIR here.
+#   in_debian_13 PRESET BUILD_DIR SCRIPT [ARGUMENT...]
+in_debian_13() {
+    local preset=$1 build_dir=$2 as_root=()
+    shift 2
+    say "Building commit $(git -C "$repo_root" rev-parse --short HEAD) in a Debian 13 root..."
+    [ -z "$(git -C "$repo_root" status --porcelain --untracked-files=no)" ] ||
+        say "(changes not committed are left out)"
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env CI="${CI:-}" VELMARIN_ROOT_BUILD="$(preset_dir "$preset")" \
+        VELMARIN_ROOT_BUILD_TO="$build_dir" "$repo_root/scripts/in-debian" trixie "$@"
+}
+
+# Runs a long command quietly, its output kept in LOG; shows the end of it
+# should the command fail, and stops.
+#   logged LOG COMMAND...
+logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
+}
 
 # Generates the given glibc locale, such as ru_RU.UTF-8, unless it is there.
 need_locale() {

@@ -126,3 +126,29 @@ velmarin_test_group(install "the installed menu entry, metadata and manual page"
 velmarin_test_group(package "the Debian package, checked by lintian and opened" lintian
     dpkg-shlibdeps file xvfb dbus-daemon at-spi-bus-launcher python-bindings)
 velmarin_test_group(app "what the program says when it cannot open its window" xvfb)
+
+# The page for web browsers is built apart, by scripts/web, which runs these
+# tests with VELMARIN_WEB_PAGE naming it; they need nothing until then.
+set(VELMARIN_WEB_PAGE "" CACHE PATH "The web page that scripts/web builds, for its tests")
+if(VELMARIN_WEB_PAGE)
+    set(web-page "")
+    if(EXISTS ${VELMARIN_WEB_PAGE}/index.html)
+        set(web-page ON)
+    endif()
+    velmarin_find_program(chromium chromium)
+    velmarin_find_program(tesseract tesseract)
+    velmarin_find_by_running(websocket-bindings ${VELMARIN_PYTHON} -c "import websocket, PIL")
+    velmarin_find_by_running(tesseract-russian ${tesseract} --list-langs)
+    if(tesseract-russian)
+        execute_process(COMMAND ${tesseract} --list-langs OUTPUT_VARIABLE languages ERROR_QUIET)
+        if(NOT languages MATCHES "\nrus\n")
+            set(tesseract-russian "")
+        endif()
+    endif()
+    velmarin_test_group(web "the page played in Chromium and read through its accessibility tree"
+        web-page chromium websocket-bindings tesseract-russian)
+else()
+    set(VELMARIN_TESTS_web OFF)
+    add_feature_info("web tests" VELMARIN_TESTS_web
+        "the page played in Chromium; scripts/web --test builds the page and runs them")
+endif()

@@ -158,17 +158,19 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1->setGeometry(inGroup(ReadoutRect));
     Text1->setAccessibleName(QStringLiteral("Сумма"));
 
-    // The window is made before the notification's hidden one, so that it
-    // comes first among the application's windows to screen readers.
-    create();
-    sumAnnouncement_ = std::make_unique<Announcement>(Text1);
-
     // Focus walks the boxes in index order, not in the scrambled order of
-    // the grid, and then reaches the read-out.
+    // the grid, and then reaches the read-out. The order is set before the
+    // window is made: on the web, that activates the window, which gives the
+    // first control in the order the focus.
     for (std::size_t i = 1; i < Check1.size(); ++i) {
         setTabOrder(Check1[i - 1], Check1[i]);
     }
     setTabOrder(Check1.back(), Text1);
+
+    // The window is made before the notification's hidden one, so that it
+    // comes first among the application's windows to screen readers.
+    create();
+    sumAnnouncement_ = std::make_unique<Announcement>(Text1);
 
     OnFormLoad();
 }

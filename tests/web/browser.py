@@ -1,0 +1,171 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
+"""The puzzle's page served on 127.0.0.1 and opened in a headless Chromium,
+driven over its DevTools protocol: input as a player gives it, the page's
+pixels, and the accessibility tree that Chromium gives screen readers.
+It knows nothing of the puzzle but where its page is."""
+
+import base64
+import io
+import itertools
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+WAIT_SECONDS = 20
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVER = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
+
+
+def wait_until(condition, what, timeout=WAIT_SECONDS):
+    """Polls until condition() is true; its last value is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def chromium_path():
+    return os.environ.get("VELMARIN_CHROMIUM") or shutil.which("chromium")
+
+
+class Server:
+    """The page's folder served as a player's browser gets it."""
+
+    def __init__(self, folder):
+        self.process = subprocess.Popen([sys.executable, SERVER, folder, "0"],
+                                        stdout=subprocess.PIPE, text=True)
+        self.url = self.process.stdout.readline().strip()
+        if not self.url:
+            raise RuntimeError("the page's server did not start")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=WAIT_SECONDS)
+        self.process.stdout.close()
+
+
+class Browser:
+    """A headless Chromium of its own profile, with one page open."""
+
+    def __init__(self, scale=1, width=400, height=300):
+        self.profile = tempfile.mkdtemp(prefix="velmarin-chromium-")
+        arguments = [chromium_path(), "--headless", "--remote-debugging-port=0",
+                     f"--user-data-dir={self.profile}", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-quic", "--disable-gpu",
+                     f"--force-device-scale-factor={scale}", f"--window-size={width},{height}",
+                     "about:blank"]
+        # Chromium's sandbox does not start as root; players are not root.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            arguments.insert(1, "--no-sandbox")
+        self.process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+
+        def written_port():
+            if not os.path.exists(port_file):
+                return None
+            with open(port_file) as lines:
+                first, _, rest = lines.read().partition("\n")
+            return first if rest else None
+        port = wait_until(written_port, "Chromium's DevTools port")
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
+            page = next(t for t in json.load(answer) if t["type"] == "page")
+        import websocket
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"],
+                                                  timeout=WAIT_SECONDS, suppress_origin=True)
+        self.ids = itertools.count(1)
+        self.events = []
+        self.scale = scale
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=WAIT_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    # --- the protocol ---------------------------------------------------
+
+    def call(self, method, **params):
+        """Sends one command and returns its result; events that arrive
+        meanwhile are kept in self.events."""
+        number = next(self.ids)
+        self.socket.send(json.dumps({"id": number, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == number:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self.events.append(message)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    # --- as a player ------------------------------------------------------
+
+    def open(self, url):
+        self.call("Page.enable")
+        self.call("Page.navigate", url=url)
+
+    def click_at(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
+    KEYS = {"Tab": ("Tab", 9, "\t"), "space": (" ", 32, " "),
+            "Right": ("ArrowRight", 39, ""), "Left": ("ArrowLeft", 37, "")}
+
+    def press(self, name, shift=False):
+        key, code, text = self.KEYS[name]
+        modifiers = 8 if shift else 0
+        common = dict(key=key, code="Space" if name == "space" else key,
+                      windowsVirtualKeyCode=code, modifiers=modifiers)
+        self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+    def screenshot(self):
+        from PIL import Image
+        shot = self.call("Page.captureScreenshot", format="png")
+        return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
+    # --- as a screen reader -----------------------------------------------
+
+    def accessibility_tree(self):
+        """The nodes Chromium shows assistive technology, ignored ones left
+        out, each with its role, name, value, properties and children."""
+        nodes = self.call("Accessibility.getFullAXTree")["nodes"]
+        by_id = {}
+        for node in nodes:
+            if node.get("ignored"):
+                continue
+            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            by_id[node["nodeId"]] = {
+                "role": node.get("role", {}).get("value"),
+                "name": node.get("name", {}).get("value", ""),
+                "value": node.get("value", {}).get("value"),
+                "properties": properties,
+                "child_ids": node.get("childIds", []),
+                "parent_id": node.get("parentId"),
+            }
+        return by_id
