@@ -70,8 +70,10 @@ windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
 wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr
     tesseract-ocr-rus xclip fonts-dejavu-core fonts-noto-core)
 # What builds the program for web browsers: emscripten, the build machine's
-# own Qt tools, the source of Qt, and what compresses and zips the page.
-web_packages=(cmake ninja-build emscripten qt6-base-dev dpkg-dev xz-utils patch brotli)
+# own Qt tools and Russian texts, the source of Qt, and what compresses the
+# page's files.
+web_packages=(cmake ninja-build emscripten qt6-base-dev qt6-translations-l10n dpkg-dev xz-utils patch
+    brotli)
 # What plays the page in a browser and reads it: Chromium, driven over its
 # DevTools protocol, and the OCR that reads the task from its pixels.
 browser_packages=(chromium python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-rus
