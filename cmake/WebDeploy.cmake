@@ -24,3 +24,8 @@ add_custom_target(web-package
     DEPENDS velmarin
     BYPRODUCTS ${PROJECT_BINARY_DIR}/${package_name}.zip
     VERBATIM)
+
+# The floor of benchmarks/web_page.py: a bare Qt window of the same controls,
+# built and loaded alike.
+qt_add_executable(velmarin_bare_controls ${PROJECT_SOURCE_DIR}/benchmarks/bare_controls.cpp)
+target_link_libraries(velmarin_bare_controls PRIVATE velmarin_ui velmarin_warnings)
