@@ -29,3 +29,4 @@ add_custom_target(web-package
 # built and loaded alike.
 qt_add_executable(velmarin_bare_controls ${PROJECT_SOURCE_DIR}/benchmarks/bare_controls.cpp)
 target_link_libraries(velmarin_bare_controls PRIVATE velmarin_ui velmarin_warnings)
+set_target_properties(velmarin_bare_controls PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS ENV)

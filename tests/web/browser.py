@@ -62,9 +62,7 @@ class Browser:
         arguments = [chromium_path(), "--headless", "--remote-debugging-port=0",
                      f"--user-data-dir={self.profile}", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--disable-quic", "--disable-gpu",
-                     f"--force-device-scale-factor={scale}", f"--window-size={width},{height}",
-                     "about:blank"]
+                     "--disable-sync", "--disable-quic", "--disable-gpu", "about:blank"]
         # Chromium's sandbox does not start as root; players are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")
@@ -86,7 +84,9 @@ class Browser:
                                                   timeout=WAIT_SECONDS, suppress_origin=True)
         self.ids = itertools.count(1)
         self.events = []
-        self.scale = scale
+        # The page's viewport, in CSS pixels, and device pixels to each.
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=False)
 
     def close(self):
         try:
