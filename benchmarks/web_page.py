@@ -62,20 +62,30 @@ def bare_page(build, folder):
 
 def renderer_memory(browser):
     """The resident memory of the browser's renderer processes, in MiB."""
-    total = 0
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
+    parents, renderers = {}, []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
+            with open(f"/proc/{pid}/stat") as stat:
+                parents[int(pid)] = int(stat.read().rpartition(")")[2].split()[1])
             with open(f"/proc/{pid}/cmdline", "rb") as line:
-                arguments = line.read().split(b"\0")
-            if b"--type=renderer" not in arguments or \
-                    f"--user-data-dir={browser.profile}".encode() not in arguments:
-                continue
+                # Chromium rewrites its children's command lines as one string.
+                if b"--type=renderer" in line.read():
+                    renderers.append(int(pid))
+        except OSError:
+            continue
+
+    def is_ours(pid):
+        while pid > 1:
+            if pid == browser.process.pid:
+                return True
+            pid = parents.get(pid, 1)
+        return False
+    total = 0
+    for pid in filter(is_ours, renderers):
+        try:
             with open(f"/proc/{pid}/status") as status:
-                for field in status:
-                    if field.startswith("VmRSS:"):
-                        total += int(field.split()[1])
+                total += next(int(field.split()[1]) for field in status
+                              if field.startswith("VmRSS:"))
         except OSError:
             continue
     return total / 1024

@@ -55,19 +55,30 @@ class Server:
 
 
 class Browser:
-    """A headless Chromium of its own profile, with one page open."""
+    """A Chromium of its own profile, with one page open: headless, or with
+    a window on a desktop whose spawn starts it, where screen readers find
+    it on the accessibility bus."""
 
-    def __init__(self, scale=1, width=400, height=300):
+    def __init__(self, scale=1, width=400, height=300, spawn=None, url="about:blank"):
         self.profile = tempfile.mkdtemp(prefix="velmarin-chromium-")
-        arguments = [chromium_path(), "--headless", "--remote-debugging-port=0",
+        arguments = [chromium_path(), "--remote-debugging-port=0",
                      f"--user-data-dir={self.profile}", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--disable-quic", "--disable-gpu", "about:blank"]
+                     "--disable-sync", "--disable-quic", "--disable-gpu",
+                     # Not offered to translate the Russian page, which would
+                     # put its question before the page.
+                     "--disable-features=Translate"]
+        if spawn:
+            arguments += ["--ozone-platform=x11", "--window-position=0,0",
+                          f"--window-size={width},{height}"]
+        else:
+            arguments.insert(1, "--headless")
         # Chromium's sandbox does not start as root; players are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = (spawn or subprocess.Popen)(arguments + [url],
+                                                   stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
 
         def written_port():
@@ -84,9 +95,10 @@ class Browser:
                                                   timeout=WAIT_SECONDS, suppress_origin=True)
         self.ids = itertools.count(1)
         self.events = []
-        # The page's viewport, in CSS pixels, and device pixels to each.
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=scale, mobile=False)
+        # A headless page's viewport, in CSS pixels, and device pixels to each.
+        if not spawn:
+            self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                      deviceScaleFactor=scale, mobile=False)
 
     def close(self):
         try:

@@ -38,11 +38,14 @@ def box_names():
 class Page:
     """The puzzle as Chromium shows it, to the eye and to screen readers."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url=None):
+        """Opens the page at url, or takes the one the browser opened."""
         self.browser = browser
-        before = browser.evaluate("performance.timeOrigin")
-        browser.open(url)
-        wait_until(lambda: browser.evaluate("performance.timeOrigin") != before, "the page to load")
+        if url:
+            before = browser.evaluate("performance.timeOrigin")
+            browser.open(url)
+            wait_until(lambda: browser.evaluate("performance.timeOrigin") != before,
+                       "the page to load")
         # The window is up once Qt has drawn it and made its elements.
         wait_until(lambda: browser.evaluate(
             "document.querySelector('#qt-shadow-container')?.shadowRoot"

@@ -1,0 +1,118 @@
+# SPDX-FileCopyrightText: 2026 The Velmarin developers
+# SPDX-License-Identifier: MIT
+"""A whole game by keys in Chromium, heard through the real Orca screen
+reader on a private desktop: each box by its place as Tab reaches it, each
+sum after its tick, and the solving tick heard as solved; never a box's
+value, nor a blank text field where a box should be.
+
+    VELMARIN_WEB_PAGE=build-web/page python3 tests/web/test_orca.py"""
+import os
+import re
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from browser import Browser, Server, chromium_path  # noqa: E402
+from player import BOX_COUNT, SKIPPED_STATUS, TITLE  # noqa: E402
+from private_desktop import Desktop, set_accessibility_status, wait_until  # noqa: E402
+from screen_reader import SPEECH_SECONDS, WORDS, Orca, other_orcas, spoken  # noqa: E402
+from test_page import PAGE, Page, words_for  # noqa: E402
+
+# Orca's own words, in the test's English, as it moves between reading a
+# page and handing its keys to the control with the focus.
+ORCA_MODES = {"Browse mode", "Focus mode"}
+# A box as Orca says it when Tab reaches it: its place, never its value.
+BOX_HEARD = re.compile(r"Ряд \d, столбец \d{1,2} " + re.escape(WORDS["check_box"]) + " "
+                       + re.escape(WORDS["not_checked"]) + r"\.?")
+
+
+@unittest.skipUnless(PAGE and os.path.isfile(os.path.join(PAGE, "index.html")),
+                     "no page built: scripts/web builds it (VELMARIN_WEB_PAGE)")
+@unittest.skipUnless(chromium_path(), "Chromium is not installed (Debian's chromium)")
+class OrcaInChromium(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        running = other_orcas()
+        if running:
+            raise unittest.SkipTest(f"Orca is already running for this user (process "
+                                    f"{running[0]}), and runs only once per user")
+        cls.desktop = Desktop().__enter__()
+        cls.server = None
+        cls.browser = None
+        try:
+            set_accessibility_status(IsEnabled=True)
+            cls.orca = Orca(cls.desktop)
+            wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
+                       "Orca's greeting", timeout=SPEECH_SECONDS)
+            cls.server = Server(PAGE)
+            # Opened with the page, as a player opens it, so that the page
+            # has the keyboard, not the address bar.
+            cls.browser = Browser(width=500, height=400, spawn=cls.desktop.spawn,
+                                  url=cls.server.url)
+            cls.page = Page(cls.browser)
+            # Orca reads the page as it loads. With no window manager, the
+            # browser's window takes the keyboard with the first key: Shift,
+            # which the puzzle ignores, and Orca reads the focused box again.
+            # The game starts once Orca is quiet.
+            wait_until(lambda: any(TITLE in said for said in cls.orca.speech()),
+                       "Orca to read the page's title", timeout=SPEECH_SECONDS)
+            cls.wait_until_quiet()
+            cls.desktop.press("Shift_L")
+            cls.wait_until_quiet()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def wait_until_quiet(cls, seconds=2):
+        """Waits until Orca has said nothing new for a while."""
+        def quiet():
+            heard = len(cls.orca.speech())
+            time.sleep(seconds)
+            return len(cls.orca.speech()) == heard
+        wait_until(quiet, "Orca to be quiet", timeout=SPEECH_SECONDS)
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.browser:
+            cls.browser.close()
+        if cls.server:
+            cls.server.close()
+        cls.desktop.close()
+
+    def press_and_hear(self, key, what):
+        """Presses a key, and returns what Orca says after its echo, but for
+        its own words on which mode it reads the page in."""
+        self.orca.skip_what_was_said()
+        self.desktop.press(key)
+        said = self.orca.hear([WORDS[key], "…"], what)
+        self.assertTrue(said and said[0] == WORDS[key], f"{what}: Orca said {said}")
+        return [utterance for utterance in said[1:] if utterance not in ORCA_MODES]
+
+    def test_a_whole_game_by_ear(self):
+        target = int(re.search(r"(\d{10})\.$", self.page.task_group(self.page.tree())["name"])[1])
+        total = 0
+        for index in range(BOX_COUNT):
+            if target >> index & 1:
+                total += 1 << index
+                said = self.press_and_hear("space", f"the tick of box {index}")
+                # The tick's own news may come first; then the new sum.
+                self.assertIn(words_for(total, target), said, f"box {index}: Orca said {said}")
+                self.assertLessEqual(set(said), {WORDS["checked"], words_for(total, target)},
+                                     f"box {index}: Orca said {said}")
+            if index < BOX_COUNT - 1:
+                said = self.press_and_hear("Tab", f"Tab to box {index + 1}")
+                self.assertEqual(len(said), 1, f"Tab to box {index + 1}: Orca said {said}")
+                self.assertRegex(said[0], BOX_HEARD)
+                # The place Orca says is the box that has the focus.
+                self.assertTrue(said[0].startswith(self.page.focused()), said[0])
+        self.assertEqual(total, target)
+
+
+if __name__ == "__main__":
+    result = unittest.main(exit=False).result
+    if result.wasSuccessful() and len(result.skipped) == result.testsRun:
+        sys.exit(SKIPPED_STATUS)
+    sys.exit(0 if result.wasSuccessful() else 1)
