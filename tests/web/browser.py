@@ -76,9 +76,12 @@ class Browser:
         # Chromium's sandbox does not start as root; players are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")
-        self.process = (spawn or subprocess.Popen)(arguments + [url],
-                                                   stdout=subprocess.DEVNULL,
-                                                   stderr=subprocess.DEVNULL)
+        # Chromium's own temporary files go with the profile. A desktop's
+        # spawn adds its own environment to the variables it is given.
+        temporary = {"TMPDIR": self.profile}
+        self.process = (spawn or subprocess.Popen)(
+            arguments + [url], env=temporary if spawn else {**os.environ, **temporary},
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
 
         def written_port():
