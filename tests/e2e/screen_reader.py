@@ -77,6 +77,29 @@ def spoken(said):
     return " ".join(utterance.strip().rstrip(".") for utterance in said)
 
 
+def skip_beside_another_orca():
+    """Orca runs once per user: beside one already running, the user's own,
+    a test is skipped and it is left alone."""
+    running = other_orcas()
+    if running:
+        raise unittest.SkipTest(f"Orca is already running for this user (process "
+                                f"{running[0]}), and runs only once per user")
+
+
+def start_orca(desktop, braille=None):
+    """Starts Orca on the desktop as a desktop starts its screen reader:
+    accessibility is turned on on the session bus (Orca does it too), so
+    that a program started then, with nothing forced, finds it on. Returns
+    Orca once it has greeted, its greeting heard."""
+    set_accessibility_status(IsEnabled=True)
+    orca = Orca(desktop, braille=braille)
+    # Its greeting may come before it listens or after; it is not the game's.
+    wait_until(lambda: WORDS["greeting"] in spoken(orca.speech()),
+               "Orca's greeting", timeout=SPEECH_SECONDS)
+    orca.skip_what_was_said()
+    return orca
+
+
 class Orca:
     """Orca and its speech server, started on a desktop."""
 
@@ -203,23 +226,11 @@ class ScreenReaderTestCase(player.DesktopTestCase):
 
     @classmethod
     def setUpClass(cls):
-        running = other_orcas()
-        if running:
-            raise unittest.SkipTest(f"Orca is already running for this user (process "
-                                    f"{running[0]}), and runs only once per user")
+        skip_beside_another_orca()
         super().setUpClass()
-        # As a desktop starts its screen reader: accessibility is turned on
-        # on the session bus (Orca does it too), and the program, with
-        # nothing forced, finds it on as it starts.
-        set_accessibility_status(IsEnabled=True)
         if cls.braille:
             cls.display = BrailleDisplay(cls.desktop)
-        cls.orca = Orca(cls.desktop, braille=cls.display)
-        # Its greeting may come before it listens or after; it is not the
-        # game's.
-        wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
-                   "Orca's greeting", timeout=SPEECH_SECONDS)
-        cls.orca.skip_what_was_said()
+        cls.orca = start_orca(cls.desktop, braille=cls.display)
         cls.puzzle = player.launch(cls.desktop, forced=False)
 
 

@@ -14,24 +14,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.request
 
-WAIT_SECONDS = 20
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from private_desktop import wait_until  # noqa: E402
 
-
-def wait_until(condition, what, timeout=WAIT_SECONDS):
-    """Polls until condition() is true; its last value is returned."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
+WAIT_SECONDS = 20
 
 
 def chromium_path():

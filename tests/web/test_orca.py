@@ -14,11 +14,12 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from browser import Browser, Server, chromium_path  # noqa: E402
+from browser import Browser, Server  # noqa: E402
 from player import BOX_COUNT, SKIPPED_STATUS, TITLE  # noqa: E402
-from private_desktop import Desktop, set_accessibility_status, wait_until  # noqa: E402
-from screen_reader import SPEECH_SECONDS, WORDS, Orca, other_orcas, spoken  # noqa: E402
-from test_page import PAGE, Page, words_for  # noqa: E402
+from private_desktop import Desktop, wait_until  # noqa: E402
+from screen_reader import (SPEECH_SECONDS, WORDS, skip_beside_another_orca,  # noqa: E402
+                           start_orca)
+from test_page import PAGE, Page, needs_page_and_chromium, words_for  # noqa: E402
 
 # Orca's own words, in the test's English, as it moves between reading a
 # page and handing its keys to the control with the focus.
@@ -28,24 +29,16 @@ BOX_HEARD = re.compile(r"Ряд \d, столбец \d{1,2} " + re.escape(WORDS["
                        + re.escape(WORDS["not_checked"]) + r"\.?")
 
 
-@unittest.skipUnless(PAGE and os.path.isfile(os.path.join(PAGE, "index.html")),
-                     "no page built: scripts/web builds it (VELMARIN_WEB_PAGE)")
-@unittest.skipUnless(chromium_path(), "Chromium is not installed (Debian's chromium)")
+@needs_page_and_chromium
 class OrcaInChromium(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        running = other_orcas()
-        if running:
-            raise unittest.SkipTest(f"Orca is already running for this user (process "
-                                    f"{running[0]}), and runs only once per user")
+        skip_beside_another_orca()
         cls.desktop = Desktop().__enter__()
         cls.server = None
         cls.browser = None
         try:
-            set_accessibility_status(IsEnabled=True)
-            cls.orca = Orca(cls.desktop)
-            wait_until(lambda: WORDS["greeting"] in spoken(cls.orca.speech()),
-                       "Orca's greeting", timeout=SPEECH_SECONDS)
+            cls.orca = start_orca(cls.desktop)
             cls.server = Server(PAGE)
             # Opened with the page, as a player opens it, so that the page
             # has the keyboard, not the address bar.

@@ -126,9 +126,16 @@ def words_for(total, target):
     return f"Сумма: {total}, задача решена" if total == target else f"Сумма: {total}"
 
 
-@unittest.skipUnless(PAGE and os.path.isfile(os.path.join(PAGE, "index.html")),
-                     "no page built: scripts/web builds it (VELMARIN_WEB_PAGE)")
-@unittest.skipUnless(chromium_path(), "Chromium is not installed (Debian's chromium)")
+def needs_page_and_chromium(test_class):
+    """Skips the tests, saying why, without the page or Chromium."""
+    test_class = unittest.skipUnless(chromium_path(),
+                                     "Chromium is not installed (Debian's chromium)")(test_class)
+    return unittest.skipUnless(PAGE and os.path.isfile(os.path.join(PAGE, "index.html")),
+                               "no page built: scripts/web builds it (VELMARIN_WEB_PAGE)"
+                               )(test_class)
+
+
+@needs_page_and_chromium
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
