@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Вельмарин"));
     window.setFixedSize(ToPixels(ClientArea, StandardDpi).size());
-    auto* label = new QLabel(TaskText(), &window);
+    auto* label = new QLabel(QString::fromStdString(TaskText()), &window);
     label->setGeometry(ToPixels(TaskLabelRect, StandardDpi));
     label->setWordWrap(true);
     for (int cell = 0; cell < BoxCount; ++cell) {

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Вельмарин"));
     window.setFixedSize(velmarin::ToPixels(velmarin::ClientArea, velmarin::StandardDpi).size());
-    auto* label = new QLabel(velmarin::TaskText(), &window);
+    auto* label = new QLabel(QString::fromStdString(velmarin::TaskText()), &window);
     label->setGeometry(velmarin::ToPixels(velmarin::TaskLabelRect, velmarin::StandardDpi));
     label->setWordWrap(true);
     window.show();

@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
-#include <system_error>
 
 namespace velmarin {
 
@@ -49,15 +49,19 @@ std::string SumText(double sum)
     if (sum == 0.0) {
         return {};
     }
-    // std::to_chars ignores the locale, so no digit grouping or other
-    // national formatting can creep in; fixed notation with no fraction
-    // keeps sums beyond 2^32 free of exponents.
-    char digits[32];
-    const auto [end, error] =
-        std::to_chars(std::begin(digits), std::end(digits), sum, std::chars_format::fixed, 0);
-    if (error != std::errc{}) {
-        throw std::range_error("sum has too many digits for the read-out");
+    // Every sum of box values is a whole number below 2^33, held exactly;
+    // anything else is no sum the read-out can show.
+    constexpr double Largest = 9007199254740992.0;  // 2^53: beyond it, not every whole number
+    if (!(sum > 0.0 && sum <= Largest) || std::floor(sum) != sum) {
+        throw std::range_error("the read-out shows only whole sums from 1 to 2^53");
     }
+    // Written as the whole number it is: std::to_chars ignores the locale,
+    // so no digit grouping or other national formatting can creep in, and
+    // no exponent either, whatever its size.
+    char digits[20];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits),
+                                   static_cast<std::uint64_t>(sum))
+                         .ptr;
     return {digits, end};
 }
 

@@ -45,7 +45,8 @@ void FillBoxValues(BoxValueTable& table);
 [[nodiscard]] double SumOfChecked(const BoxValueTable& table, const BoxStateReader& states);
 
 // The read-out for a sum: empty for zero, otherwise the plain decimal digits
-// of the whole number, whatever the user's locale.
+// of the whole number, whatever the user's locale. Throws std::range_error
+// for a negative number, a fraction or one beyond 2^53, which no sum is.
 [[nodiscard]] std::string SumText(double sum);
 
 }  // namespace velmarin

@@ -180,5 +180,15 @@ TEST_F(UnderRussianLocale, SumTextIsStillPlainDigits)
     EXPECT_EQ(SumText(SumOfChecked(FilledTable(), TickedByMask(AllBoxesMask))), "8589934591");
 }
 
+// Only whole sums in range are written; anything else would show the
+// player a number no set of boxes makes.
+TEST(SumText, RefusesWhatNoSumIs)
+{
+    for (const double bad : {-1.0, 0.5, 1e300, 9007199254740994.0}) {
+        EXPECT_THROW((void)SumText(bad), std::range_error) << bad;
+    }
+    EXPECT_EQ(SumText(9007199254740992.0), "9007199254740992");
+}
+
 }  // namespace
 }  // namespace velmarin

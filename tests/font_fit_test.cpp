@@ -82,7 +82,7 @@ TEST_P(TaskTextFit, TakesTheLargestSizeThatFits)
     if (const auto why = Unavailable(c.font)) {
         GTEST_SKIP() << *why;
     }
-    QLabel label(TaskText());
+    QLabel label(QString::fromStdString(TaskText()));
     label.setWordWrap(true);
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label.setFont(FontOf(c.font));

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "puzzle_content.h"
 
+#include "accessible_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 #include <string>
 
 namespace velmarin {
@@ -59,6 +62,47 @@ TEST(PuzzleContent, CellOrderFollowsNoReadingOrder)
         neighboursInSequence += CellOrder[cell] == CellOrder[cell - 1] + 1;
     }
     EXPECT_LE(neighboursInSequence, 3);
+}
+
+TEST(PuzzleContent, CellOfBoxIsWhereTheBoxSits)
+{
+    for (int cell = 0; cell < BoxCount; ++cell) {
+        EXPECT_EQ(CellOfBox(CellOrder[static_cast<std::size_t>(cell)]), cell);
+    }
+    for (const BoxIndex bad : {-1, BoxCount}) {
+        EXPECT_THROW((void)CellOfBox(bad), std::out_of_range) << "index " << bad;
+    }
+}
+
+TEST(PuzzleContent, TaskEndsWithTheTargetInTenDigits)
+{
+    const std::string task = TaskText();
+    EXPECT_EQ(task.rfind("Каждому флажку присвоено какое-то числовое значение.", 0), 0U);
+    EXPECT_TRUE(task.ends_with(", равнялась " + std::to_string(PuzzleTarget) + ".")) << task;
+}
+
+// Names tell a box's place, counted from 1, and nothing of its value.
+TEST(AccessibleTexts, BoxesAreNamedByTheirPlace)
+{
+    EXPECT_EQ(BoxPlaceName(0), "Ряд 1, столбец 1");
+    EXPECT_EQ(BoxPlaceName(10), "Ряд 1, столбец 11");
+    EXPECT_EQ(BoxPlaceName(11), "Ряд 2, столбец 1");
+    EXPECT_EQ(BoxPlaceName(32), "Ряд 3, столбец 11");
+}
+
+TEST(AccessibleTexts, EachTickIsToldItsSum)
+{
+    struct Case {
+        const char* readout;
+        bool solved;
+        const char* said;
+    };
+    for (const Case& c : {Case{"", false, "Сумма: ни один флажок не отмечен"},
+                          Case{"1", false, "Сумма: 1"},
+                          Case{"8589934591", false, "Сумма: 8589934591"},
+                          Case{"6157284903", true, "Сумма: 6157284903, задача решена"}}) {
+        EXPECT_EQ(SumAnnouncement(c.readout, c.solved), c.said);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTimerEvent>
 
+#include "accessible_texts.h"
 #include "announcement.h"
 #include "cell_style.h"
 #include "font_fit.h"
@@ -33,9 +34,9 @@ namespace {
 // shares its list of fallback fonts too.
 QFont ReadoutFont()
 {
-    const QString family = QStringLiteral("MS Sans Serif");
+    const QString family = QString::fromUtf8(ReadoutFamily);
     QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QFont();
-    font.setPointSizeF(9.75);
+    font.setPointSizeF(ReadoutPoints);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
@@ -81,23 +82,6 @@ void PresentToScreenReaders()
     }();
 }
 
-// Only the place: screen readers add the role, "check box", themselves.
-QString BoxPlaceName(int cell)
-{
-    return QStringLiteral("Ряд %1, столбец %2").arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1);
-}
-
-// What screen readers are told after a tick: the read-out's sum, and
-// whether it is the target.
-QString SumAnnouncement(const QString& readout, bool solved)
-{
-    if (readout.isEmpty()) {
-        return QStringLiteral("Сумма: ни один флажок не отмечен");
-    }
-    const QString sum = QStringLiteral("Сумма: ") + readout;
-    return solved ? sum + QStringLiteral(", задача решена") : sum;
-}
-
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -109,8 +93,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     const qreal dpi = screen()->logicalDotsPerInch();
     const auto pixels = [dpi](const TwipsRect& twips) { return ToPixels(twips, dpi); };
 
-    const QString task = TaskText();
-    setWindowTitle(QStringLiteral("Вельмарин"));
+    const QString task = QString::fromStdString(TaskText());
+    setWindowTitle(QString::fromUtf8(WindowTitle));
     setFixedSize(pixels(ClientArea).size());
 
     Label1 = new QLabel(task, this);
@@ -144,7 +128,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         auto* box = new QCheckBox(group);
         box->setObjectName(QStringLiteral("Check1_%1").arg(index));
         box->setGeometry(inGroup(CellRect(cell)));
-        box->setAccessibleName(BoxPlaceName(cell));
+        box->setAccessibleName(QString::fromStdString(BoxPlaceName(cell)));
         // Every change of a box's state, whatever made it (a click, the space
         // bar, or an assistive tool's toggle action), forms the sum afresh.
         connect(box, BoxStateChanged, this, [this, index] { OnBoxClick(index); });
@@ -156,7 +140,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1 = new Readout(group);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(inGroup(ReadoutRect));
-    Text1->setAccessibleName(QStringLiteral("Сумма"));
+    Text1->setAccessibleName(QString::fromUtf8(ReadoutName));
 
     // Focus walks the boxes in index order, not in the scrambled order of
     // the grid, and then reaches the read-out. The order is set before the
@@ -237,12 +221,11 @@ void Form1::OnBoxClick([[maybe_unused]] BoxIndex index)
 {
     // Every click sums all boxes afresh, whichever one was clicked.
     const double sum = SumOfChecked(values_, [this](BoxIndex i) { return StateOf(i); });
-    const QString text = QString::fromStdString(SumText(sum));
-    Text1->setText(text);
-    // A screen reader's focus stays on the box; tell it the new sum. A
-    // sighted player compares the read-out with the target at a glance; a
-    // player by ear is told when they match.
-    sumAnnouncement_->Announce(SumAnnouncement(text, sum == static_cast<double>(PuzzleTarget)));
+    const std::string text = SumText(sum);
+    Text1->setText(QString::fromStdString(text));
+    // A screen reader's focus stays on the box; tell it the new sum.
+    const bool solved = sum == static_cast<double>(PuzzleTarget);
+    sumAnnouncement_->Announce(QString::fromStdString(SumAnnouncement(text, solved)));
 }
 
 BoxState Form1::StateOf(BoxIndex index) const

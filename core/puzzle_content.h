@@ -1,16 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Velmarin developers
 // SPDX-License-Identifier: MIT
-// The puzzle itself: the number the player has to reach and where each box
-// sits in the grid. Changing either makes a different puzzle; nothing else
-// in the program depends on their particular values.
+// The puzzle itself: the number the player has to reach, where each box
+// sits in the grid, and the texts a player reads. Changing the target or
+// the order makes a different puzzle; nothing else in the program depends
+// on their particular values.
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "box_values.h"
-#include "layout.h"
+#include "window_layout.h"
 
 namespace velmarin {
 
@@ -26,9 +27,15 @@ inline constexpr std::array<BoxIndex, BoxCount> CellOrder{
     30, 8,  32, 19, 9,  27, 11, 7,  3,  18, 10,  // bottom row
 };
 
-// The task as the player reads it, ending with the target number.
-[[nodiscard]] QString TaskText();
-
 static_assert(GridColumns * GridRows == BoxCount, "every box needs exactly one cell");
+
+// The cell that holds a box; throws std::out_of_range for an index outside
+// 0..32.
+[[nodiscard]] int CellOfBox(BoxIndex index);
+
+// The texts, in UTF-8: the window's title, and the task as the player reads
+// it, ending with the target number.
+inline constexpr const char* WindowTitle = "Вельмарин";
+[[nodiscard]] std::string TaskText();
 
 }  // namespace velmarin
