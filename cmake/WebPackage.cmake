@@ -1,13 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
-# Run by the web-package target (cmake/WebDeploy.cmake): lays out BUILD/page
-# and zips it, in a folder NAME, as BUILD/NAME.zip.
+# Run by the web-package target (web/CMakeLists.txt): lays out BUILD/page
+# from FILES and NOTICES, and zips it, in a folder NAME, as BUILD/NAME.zip.
 set(page ${BUILD}/page)
 file(REMOVE_RECURSE ${page})
-get_filename_component(program_dir ${PROGRAM} DIRECTORY)
-get_filename_component(program_name ${PROGRAM} NAME_WE)
-file(COPY ${PAGE} ${LOADER} ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm
-    DESTINATION ${page})
+string(REPLACE "|" ";" files "${FILES}")
+file(COPY ${files} DESTINATION ${page})
 
 file(MAKE_DIRECTORY ${page}/licenses)
 string(REPLACE "|" ";" notices "${NOTICES}")
