@@ -69,15 +69,18 @@ windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
 # text; the fonts that the widget tests name.
 wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr
     tesseract-ocr-rus xclip fonts-dejavu-core fonts-noto-core)
-# What builds the program for web browsers: emscripten, the build machine's
-# own Qt tools and Russian texts, the source of Qt, and what compresses the
-# page's files.
-web_packages=(cmake ninja-build emscripten qt6-base-dev qt6-translations-l10n dpkg-dev xz-utils patch
-    brotli)
-# What plays the page in a browser and reads it: Chromium, driven over its
-# DevTools protocol, and the OCR that reads the task from its pixels.
-browser_packages=(chromium python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-rus
-    fonts-dejavu-core)
+# What builds the page for web browsers: emscripten, and what compresses
+# the page's files.
+web_packages=(cmake ninja-build emscripten brotli)
+# Where Debian keeps the Node.js modules that its packages bring.
+debian_node_modules=/usr/share/nodejs
+# What plays the page in browsers and reads it: Chromium, driven over its
+# DevTools protocol, Firefox, driven over WebDriver BiDi, the OCR that
+# reads the task from its pixels.
+browser_packages=(chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr
+    tesseract-ocr-rus fonts-dejavu-core)
+# The version of axe-core that checks the page in the browser.
+axe_core_version=4.10
 lint_packages=(clang clang-format clang-tidy flake8 shellcheck git)
 
 # Fetches the release's qt6-base source, VERSION, into FOLDER, from the

@@ -88,10 +88,12 @@ class Browser:
                                                   timeout=WAIT_SECONDS, suppress_origin=True)
         self.ids = itertools.count(1)
         self.events = []
-        # A headless page's viewport, in CSS pixels, and device pixels to each.
+        # A headless page's viewport, in CSS pixels, and device pixels to
+        # each; and it has the focus, as the page a player looks at has.
         if not spawn:
             self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                       deviceScaleFactor=scale, mobile=False)
+            self.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
     def close(self):
         try:
@@ -149,6 +151,25 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
+    def tap_at(self, x, y):
+        """A finger's tap, where touch is emulated (emulate(touch=True))."""
+        point = [{"x": x, "y": y, "radiusX": 1, "radiusY": 1, "force": 1}]
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def emulate(self, width, height, scale=1, mobile=False, touch=False):
+        """A viewport of width x height CSS pixels, scale device pixels to
+        each; a phone's, with touch, where told."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=mobile)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
+
+    def prefer(self, **features):
+        """CSS media features as a player's settings give them, such as
+        prefers_color_scheme="dark" or forced_colors="active"."""
+        self.call("Emulation.setEmulatedMedia", features=[
+            {"name": name.replace("_", "-"), "value": value} for name, value in features.items()])
+
     def screenshot(self):
         from PIL import Image
         shot = self.call("Page.captureScreenshot", format="png")
@@ -157,9 +178,18 @@ class Browser:
     # --- as a screen reader -----------------------------------------------
 
     def accessibility_tree(self):
-        """The nodes Chromium shows assistive technology, ignored ones left
-        out, each with its role, name, value, properties and children."""
+        """The nodes Chromium shows assistive technology, each with its
+        role, name, value, properties and children; the nodes it leaves out
+        of what they see are given their children's place."""
         nodes = self.call("Accessibility.getFullAXTree")["nodes"]
+        ignored = {node["nodeId"]: node for node in nodes if node.get("ignored")}
+
+        def seen_children(node):
+            for child_id in node.get("childIds", []):
+                if child_id in ignored:
+                    yield from seen_children(ignored[child_id])
+                else:
+                    yield child_id
         by_id = {}
         for node in nodes:
             if node.get("ignored"):
@@ -170,7 +200,6 @@ class Browser:
                 "name": node.get("name", {}).get("value", ""),
                 "value": node.get("value", {}).get("value"),
                 "properties": properties,
-                "child_ids": node.get("childIds", []),
-                "parent_id": node.get("parentId"),
+                "child_ids": list(seen_children(node)),
             }
         return by_id
