@@ -71,12 +71,13 @@ std::string Layout()
 }
 
 // Every cell of the grid, row by row, holding its box: named by its place,
-// and like every other box in everything else.
+// and like every other box in everything else. A new page starts with no
+// box ticked: browsers keep no ticks of an earlier visit.
 std::string Cells()
 {
     std::string cells;
     for (int cell = 0; cell < BoxCount; ++cell) {
-        cells += "<label class=\"cell\"><input type=\"checkbox\" aria-label=\"" +
+        cells += "<label class=\"cell\"><input type=\"checkbox\" autocomplete=\"off\" aria-label=\"" +
                  Escaped(BoxPlaceName(cell)) + "\"></label>";
         cells += CellColumn(cell) == GridColumns - 1 && cell < BoxCount - 1 ? "\n" : "";
     }

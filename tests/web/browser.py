@@ -31,9 +31,9 @@ def chromium_path():
 class Server:
     """The page's folder served as a player's browser gets it."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, stderr=None):
         self.process = subprocess.Popen([sys.executable, SERVER, folder, "0"],
-                                        stdout=subprocess.PIPE, text=True)
+                                        stdout=subprocess.PIPE, stderr=stderr, text=True)
         self.url = self.process.stdout.readline().strip()
         if not self.url:
             raise RuntimeError("the page's server did not start")

@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from browser import chromium_path, wait_until  # noqa: E402
-from player import BOX_COUNT, BOX_NAME, COLUMNS, ROWS, SKIPPED_STATUS, TASK_LEAD  # noqa: E402
+from player import BOX_COUNT, BOX_NAME, COLUMNS, ROWS, SKIPPED_STATUS, TASK_LEAD  # noqa: E402,F401
 
 PAGE = os.environ.get("VELMARIN_WEB_PAGE", "")
 NOTHING_TICKED = "Сумма: ни один флажок не отмечен"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """A whole game by keys in Chromium, heard through the real Orca screen
 reader on a private desktop: each box by its place as Tab reaches it, each
-sum after its tick, and the solving tick heard as solved; never a box's
-value, nor a blank text field where a box should be.
+sum after its tick, the task once, and the solving tick heard as solved;
+never a box's value, nor a blank text field where a box should be.
 
     VELMARIN_WEB_PAGE=build-web/page python3 tests/web/test_orca.py"""
 import os
@@ -15,11 +15,12 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from browser import Browser, Server  # noqa: E402
-from player import BOX_COUNT, SKIPPED_STATUS, TITLE  # noqa: E402
+from page import (BOX_COUNT, PAGE, TASK_LEAD, Page, needs_page_and_chromium,  # noqa: E402
+                  run_tests, words_for)
+from player import TITLE  # noqa: E402
 from private_desktop import Desktop, wait_until  # noqa: E402
 from screen_reader import (SPEECH_SECONDS, WORDS, skip_beside_another_orca,  # noqa: E402
                            start_orca)
-from test_page import PAGE, Page, needs_page_and_chromium, words_for  # noqa: E402
 
 # Orca's own words, in the test's English, as it moves between reading a
 # page and handing its keys to the control with the focus.
@@ -85,7 +86,11 @@ class OrcaInChromium(unittest.TestCase):
         return [utterance for utterance in said[1:] if utterance not in ORCA_MODES]
 
     def test_a_whole_game_by_ear(self):
-        target = int(re.search(r"(\d{10})\.$", self.page.task_group(self.page.tree())["name"])[1])
+        target = self.page.target()
+        # Orca reads the page from the focused first box as it loads; the
+        # task, the boxes' group's name, comes as the focus first moves in
+        # the group, once.
+        task_heard = any(said.startswith(TASK_LEAD) for said in self.orca.speech())
         total = 0
         for index in range(BOX_COUNT):
             if target >> index & 1:
@@ -97,15 +102,15 @@ class OrcaInChromium(unittest.TestCase):
                                      f"box {index}: Orca said {said}")
             if index < BOX_COUNT - 1:
                 said = self.press_and_hear("Tab", f"Tab to box {index + 1}")
+                if not task_heard and said and said[0].startswith(TASK_LEAD):
+                    task_heard, said = True, said[1:]
                 self.assertEqual(len(said), 1, f"Tab to box {index + 1}: Orca said {said}")
                 self.assertRegex(said[0], BOX_HEARD)
                 # The place Orca says is the box that has the focus.
                 self.assertTrue(said[0].startswith(self.page.focused()), said[0])
         self.assertEqual(total, target)
+        self.assertTrue(task_heard, "Orca never read the task")
 
 
 if __name__ == "__main__":
-    result = unittest.main(exit=False).result
-    if result.wasSuccessful() and len(result.skipped) == result.testsRun:
-        sys.exit(SKIPPED_STATUS)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    run_tests()

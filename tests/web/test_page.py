@@ -18,7 +18,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server, wait_until  # noqa: E402
 from page import (BOX_COUNT, DESKTOP_VIEWPORT, NOTHING_TICKED, PAGE, TASK_LEAD, Page,  # noqa: E402
-                  box_names, needs_page_and_chromium, run_tests, target_of, words_for)
+                  box_names, needs_page_and_chromium, run_tests, words_for)
 from player import TITLE  # noqa: E402
 
 # Every attribute of a box, and of the cell that holds it: the same for all
@@ -73,6 +73,7 @@ class PageTest(unittest.TestCase):
         page = self.page
         tree = page.tree()
         group = page.task_group(tree)
+
         # The group holds the boxes, in the grid's order, and the read-out.
         def members(node):
             for child_id in node["child_ids"]:
