@@ -23,6 +23,7 @@ TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".txt": "text/plain; charset=utf-8",
+    ".svg": "image/svg+xml",
     ".br": "application/x-brotli",
     ".gz": "application/gzip",
     ".zip": "application/zip",

@@ -128,14 +128,21 @@ velmarin_test_group(package "the Debian package, checked by lintian and opened" 
 velmarin_test_group(app "what the program says when it cannot open its window" xvfb)
 
 # The page for web browsers is built apart, by scripts/web, which runs these
-# tests with VELMARIN_WEB_PAGE naming it; they need nothing until then.
+# tests with VELMARIN_WEB_PAGE naming it, and VELMARIN_AXE naming the
+# axe-core it brings from npm; they need nothing until then.
 set(VELMARIN_WEB_PAGE "" CACHE PATH "The web page that scripts/web builds, for its tests")
+set(VELMARIN_AXE "" CACHE FILEPATH "axe-core's axe.min.js, which checks the page in the browser")
 if(VELMARIN_WEB_PAGE)
     set(web-page "")
     if(EXISTS ${VELMARIN_WEB_PAGE}/index.html)
         set(web-page ON)
     endif()
+    set(axe-core "")
+    if(VELMARIN_AXE AND EXISTS ${VELMARIN_AXE})
+        set(axe-core ON)
+    endif()
     velmarin_find_program(chromium chromium)
+    velmarin_find_program(firefox NAMES firefox-esr firefox)
     velmarin_find_program(tesseract tesseract)
     velmarin_find_by_running(websocket-bindings ${VELMARIN_PYTHON} -c "import websocket, PIL")
     velmarin_find_by_running(tesseract-russian ${tesseract} --list-langs)
@@ -145,10 +152,10 @@ if(VELMARIN_WEB_PAGE)
             set(tesseract-russian "")
         endif()
     endif()
-    velmarin_test_group(web "the page played in Chromium and read through its accessibility tree"
-        web-page chromium websocket-bindings tesseract-russian)
+    velmarin_test_group(web "the page played in Chromium and Firefox, and checked by axe-core"
+        web-page chromium firefox axe-core websocket-bindings tesseract-russian)
 else()
     set(VELMARIN_TESTS_web OFF)
     add_feature_info("web tests" VELMARIN_TESTS_web
-        "the page played in Chromium; scripts/web --test builds the page and runs them")
+        "the page played in browsers; scripts/web --test builds the page and runs them")
 endif()

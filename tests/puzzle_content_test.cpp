@@ -97,10 +97,10 @@ TEST(AccessibleTexts, EachTickIsToldItsSum)
         bool solved;
         const char* said;
     };
-    for (const Case& c : {Case{"", false, "Сумма: ни один флажок не отмечен"},
-                          Case{"1", false, "Сумма: 1"},
-                          Case{"8589934591", false, "Сумма: 8589934591"},
-                          Case{"6157284903", true, "Сумма: 6157284903, задача решена"}}) {
+    for (const Case& c :
+         {Case{"", false, "Сумма: ни один флажок не отмечен"}, Case{"1", false, "Сумма: 1"},
+          Case{"8589934591", false, "Сумма: 8589934591"},
+          Case{"6157284903", true, "Сумма: 6157284903, задача решена"}}) {
         EXPECT_EQ(SumAnnouncement(c.readout, c.solved), c.said);
     }
 }

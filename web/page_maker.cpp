@@ -26,11 +26,20 @@ std::string Escaped(std::string_view text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -77,8 +86,9 @@ std::string Cells()
 {
     std::string cells;
     for (int cell = 0; cell < BoxCount; ++cell) {
-        cells += "<label class=\"cell\"><input type=\"checkbox\" autocomplete=\"off\" aria-label=\"" +
-                 Escaped(BoxPlaceName(cell)) + "\"></label>";
+        cells +=
+            "<label class=\"cell\"><input type=\"checkbox\" autocomplete=\"off\" aria-label=\"" +
+            Escaped(BoxPlaceName(cell)) + "\"></label>";
         cells += CellColumn(cell) == GridColumns - 1 && cell < BoxCount - 1 ? "\n" : "";
     }
     return cells;

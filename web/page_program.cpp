@@ -18,6 +18,9 @@ using velmarin::BoxCount;
 using velmarin::BoxIndex;
 using velmarin::BoxState;
 
+// The JavaScript of these EM_JS functions is laid out by hand:
+// clang-format off
+
 // The page's own elements, found in the grid's cells in document order,
 // which is the grid's order, row by row: nothing in the page tells which
 // box is which. Indeterminate is the browser's third state.
@@ -66,6 +69,8 @@ EM_JS(void, Listen, (), {
     });
 });
 
+// clang-format on
+
 // The page's one table, as the window has its own.
 velmarin::BoxValueTable values;
 
@@ -101,7 +106,8 @@ EMSCRIPTEN_KEEPALIVE int OnTab(int cell, int backwards)
     if (cell < -1 || cell >= BoxCount) {
         return 0;
     }
-    const BoxIndex from = cell < 0 ? BoxCount : velmarin::CellOrder.at(static_cast<std::size_t>(cell));
+    const BoxIndex from =
+        cell < 0 ? BoxCount : velmarin::CellOrder.at(static_cast<std::size_t>(cell));
     const BoxIndex to = backwards ? from - 1 : from + 1;
     if (to < 0 || to > BoxCount) {
         return 0;

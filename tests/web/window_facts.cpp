@@ -83,7 +83,8 @@ int main(int argc, char* argv[])
 
     QJsonArray focus;
     // From the control that has the focus as the window opens.
-    for (QWidget* at = QApplication::focusWidget(); at && focus.size() <= boxes.size(); at = at->nextInFocusChain()) {
+    for (QWidget* at = QApplication::focusWidget(); at && focus.size() <= boxes.size();
+         at = at->nextInFocusChain()) {
         if (at->focusPolicy() & Qt::TabFocus) {
             focus.append(at->accessibleName());
         }
@@ -113,8 +114,8 @@ int main(int argc, char* argv[])
         {"size", QJsonArray{window.width(), window.height()}},
         {"cells", cells},
         {"focus", focus},
-        {"readout", QJsonObject{{"name", readout->accessibleName()},
-                                {"rect", Rect(readout, &window)}}},
+        {"readout",
+         QJsonObject{{"name", readout->accessibleName()}, {"rect", Rect(readout, &window)}}},
     };
     std::fputs(QJsonDocument(facts).toJson().constData(), stdout);
 }
