@@ -106,7 +106,8 @@ def main():
     print(f"{runs} runs each, by turns, each in a fresh headless Chromium with an empty cache; "
           "medians")
     print()
-    print("| line | page | fetched (bytes, with headers) | first frame (ms) | program running (ms) |")
+    print("| line | page | fetched (bytes, with headers) | first frame (ms) "
+          "| program running (ms) |")
     print("|---|---|---:|---:|---:|")
     for (line, name), rows in figures.items():
         fetched = statistics.median(sum(sizes.values()) for sizes, _, _ in rows)

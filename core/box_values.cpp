@@ -59,7 +59,7 @@ std::string SumText(double sum)
     // so no digit grouping or other national formatting can creep in, and
     // no exponent either, whatever its size.
     char digits[20];
-    const auto end =
+    char* const end =
         std::to_chars(std::begin(digits), std::end(digits), static_cast<std::uint64_t>(sum)).ptr;
     return {digits, end};
 }
