@@ -33,6 +33,19 @@ QDBusVirtualObject* QtAdaptor(const QDBusConnection& bus)
                : nullptr;
 }
 
+// The call as Qt's adaptor is to take it: with its arguments bounded, where
+// they were. Its sender and serial stay the call's own, so that the
+// adaptor's answer goes where the call came from.
+QDBusMessage WithArguments(const QDBusMessage& call, const QList<QVariant>& arguments)
+{
+    if (arguments == call.arguments()) {
+        return call;
+    }
+    QDBusMessage bounded = call;
+    bounded.setArguments(arguments);
+    return bounded;
+}
+
 // Stands at the path of Qt's adaptor and hands it the calls it can take.
 class GuardedAdaptor : public QDBusVirtualObject {
 public:
@@ -49,10 +62,17 @@ public:
             return false;
         }
         // Only method calls are judged; Qt's adaptor takes anything else.
-        switch (message.type() == QDBusMessage::MethodCallMessage ? VerdictOn(message, *adaptor)
-                                                                  : Verdict::Pass) {
-        case Verdict::Pass:
+        if (message.type() != QDBusMessage::MethodCallMessage) {
             return adaptor->handleMessage(message, connection);
+        }
+        QList<QVariant> arguments;
+        switch (VerdictOn(message, *adaptor, arguments)) {
+        case Verdict::Pass:
+            return adaptor->handleMessage(WithArguments(message, arguments), connection);
+        case Verdict::PassAndAnswer:
+            adaptor->handleMessage(message, connection);
+            connection.send(message.createReply());
+            return true;
         case Verdict::NotThere:
             return false;  // QtDBus answers as it does for Qt's adaptor: no such object
         case Verdict::NoSuchProperty:

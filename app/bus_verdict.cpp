@@ -7,11 +7,15 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace velmarin {
 
@@ -23,6 +27,7 @@ const QString Introspectable = QStringLiteral("org.freedesktop.DBus.Introspectab
 const QString Peer = QStringLiteral("org.freedesktop.DBus.Peer");
 const QString Accessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString Text = QStringLiteral("org.a11y.atspi.Text");
+const QString ApplicationId = QStringLiteral("org.a11y.atspi.Application.Id");
 
 // The interfaces that an introspection declares, the argument types of the
 // methods it declares and the access of its properties ("read",
@@ -124,18 +129,6 @@ const Declared& DeclaredAt(const QString& path, QDBusVirtualObject& adaptor)
     return *found;
 }
 
-// Whether a call brings the arguments declared for its method. Qt's
-// adaptor also answers a few methods that it does not declare, such as the
-// interfaces an object has.
-bool BringsDeclaredArguments(const QDBusMessage& call, const Declared& declared)
-{
-    if (!declared.complete) {
-        return true;
-    }
-    const auto arguments = declared.methods.constFind(call.interface() + u'.' + call.member());
-    return arguments == declared.methods.constEnd() || *arguments == call.signature();
-}
-
 // Every object has the Accessible interface, declared alike: its
 // declaration is read once, from the application's.
 const Declared& AccessibleDeclared(QDBusVirtualObject& adaptor)
@@ -185,6 +178,15 @@ const QHash<QString, QString>& AnsweredEverywhere()
     return signatures;
 }
 
+// Whether a call of D-Bus's own interfaces is one that they define: the
+// object's introspection, and the peer's ping and machine id.
+bool StandardCallKnown(const QDBusMessage& call)
+{
+    static const QSet<QString> known{QStringLiteral("Introspect"), QStringLiteral("Ping"),
+                                     QStringLiteral("GetMachineId")};
+    return call.signature().isEmpty() && known.contains(call.member());
+}
+
 // Whether a property may be read, or written, through Qt's adaptor: one
 // that it declares for the object on that interface, or one that AT-SPI
 // gives every object; and written only where declared writable. Qt's
@@ -209,6 +211,12 @@ Verdict PropertyVerdict(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return Verdict::Pass;
     }
     const QString property = interface + u'.' + call.arguments().at(1).toString();
+    // The registry sets the application's id, a whole number, and waits for
+    // an answer, which Qt's adaptor never sends.
+    if (set && property == ApplicationId) {
+        const QVariant value = call.arguments().at(2).value<QDBusVariant>().variant();
+        return value.metaType().id() == QMetaType::Int ? Verdict::PassAndAnswer : Verdict::Refuse;
+    }
     const auto access = declared.properties.constFind(property);
     if (access != declared.properties.constEnd()) {
         return get || access->contains(QLatin1String("write")) ? Verdict::Pass : Verdict::Refuse;
@@ -219,22 +227,179 @@ Verdict PropertyVerdict(const QDBusMessage& call, QDBusVirtualObject& adaptor)
     return Verdict::Refuse;
 }
 
-// Whether Qt's adaptor can take a range of the text: it walks every offset
-// of a range it is asked the extents of (taking an end of -1 for the end
-// of the text), so one that ends at 2^31 - 1 freezes the program. A range
-// no longer than the text and one past it is as cheap as Qt makes it.
-bool RangeAnswerable(const QDBusMessage& call)
+// What an integer argument means, and so what it may be: an offset into
+// the object's text, an index of its children, actions or selections, a
+// coordinate, or one of AT-SPI's enumerations.
+enum class Bound {
+    Offset,
+    Child,
+    Action,
+    Selection,
+    Coordinate,
+    CoordType,
+    Boundary,
+    Granularity,
+    LocaleType,
+    ScrollType
+};
+
+// A call of AT-SPI's published interfaces that Qt's adaptor answers, with
+// its arguments, and what each integer among them means, in order.
+struct KnownCall {
+    const char* interface;  // after "org.a11y.atspi."
+    const char* member;
+    const char* signature;
+    std::initializer_list<Bound> integers;
+};
+
+using B = Bound;
+
+// AT-SPI's calls, as at-spi2-core's interfaces publish them, less those no
+// object of the program answers (Table, Selection, Image, Document,
+// Hyperlink, Collection) and Text's GetBoundedRanges, which Qt's adaptor
+// never answers: a call of any other name or signature gets an error at
+// once.
+constexpr KnownCall KnownCallTable[] = {
+    {"Accessible", "GetChildAtIndex", "i", {B::Child}},
+    {"Accessible", "GetChildren", "", {}},
+    {"Accessible", "GetIndexInParent", "", {}},
+    {"Accessible", "GetRelationSet", "", {}},
+    {"Accessible", "GetRole", "", {}},
+    {"Accessible", "GetRoleName", "", {}},
+    {"Accessible", "GetLocalizedRoleName", "", {}},
+    {"Accessible", "GetState", "", {}},
+    {"Accessible", "GetAttributes", "", {}},
+    {"Accessible", "GetApplication", "", {}},
+    {"Accessible", "GetInterfaces", "", {}},
+    {"Application", "GetLocale", "u", {B::LocaleType}},
+    {"Component", "Contains", "iiu", {B::Coordinate, B::Coordinate, B::CoordType}},
+    {"Component", "GetAccessibleAtPoint", "iiu", {B::Coordinate, B::Coordinate, B::CoordType}},
+    {"Component", "GetExtents", "u", {B::CoordType}},
+    {"Component", "GetPosition", "u", {B::CoordType}},
+    {"Component", "GetSize", "", {}},
+    {"Component", "GetLayer", "", {}},
+    {"Component", "GetMDIZOrder", "", {}},
+    {"Component", "GrabFocus", "", {}},
+    {"Component", "GetAlpha", "", {}},
+    {"Component",
+     "SetExtents",
+     "iiiiu",
+     {B::Coordinate, B::Coordinate, B::Coordinate, B::Coordinate, B::CoordType}},
+    {"Component", "SetPosition", "iiu", {B::Coordinate, B::Coordinate, B::CoordType}},
+    {"Component", "SetSize", "ii", {B::Coordinate, B::Coordinate}},
+    {"Component", "ScrollTo", "u", {B::ScrollType}},
+    {"Component", "ScrollToPoint", "uii", {B::CoordType, B::Coordinate, B::Coordinate}},
+    {"Action", "GetDescription", "i", {B::Action}},
+    {"Action", "GetName", "i", {B::Action}},
+    {"Action", "GetLocalizedName", "i", {B::Action}},
+    {"Action", "GetKeyBinding", "i", {B::Action}},
+    {"Action", "GetActions", "", {}},
+    {"Action", "DoAction", "i", {B::Action}},
+    {"Text", "GetText", "ii", {B::Offset, B::Offset}},
+    {"Text", "SetCaretOffset", "i", {B::Offset}},
+    {"Text", "GetTextBeforeOffset", "iu", {B::Offset, B::Boundary}},
+    {"Text", "GetTextAtOffset", "iu", {B::Offset, B::Boundary}},
+    {"Text", "GetTextAfterOffset", "iu", {B::Offset, B::Boundary}},
+    {"Text", "GetStringAtOffset", "iu", {B::Offset, B::Granularity}},
+    {"Text", "GetCharacterAtOffset", "i", {B::Offset}},
+    {"Text", "GetAttributeValue", "is", {B::Offset}},
+    {"Text", "GetAttributes", "i", {B::Offset}},
+    {"Text", "GetDefaultAttributes", "", {}},
+    {"Text", "GetCharacterExtents", "iu", {B::Offset, B::CoordType}},
+    {"Text", "GetOffsetAtPoint", "iiu", {B::Coordinate, B::Coordinate, B::CoordType}},
+    {"Text", "GetNSelections", "", {}},
+    {"Text", "GetSelection", "i", {B::Selection}},
+    {"Text", "AddSelection", "ii", {B::Offset, B::Offset}},
+    {"Text", "RemoveSelection", "i", {B::Selection}},
+    {"Text", "SetSelection", "iii", {B::Selection, B::Offset, B::Offset}},
+    {"Text", "GetRangeExtents", "iiu", {B::Offset, B::Offset, B::CoordType}},
+    {"Text", "GetAttributeRun", "ib", {B::Offset}},
+    {"Text", "GetDefaultAttributeSet", "", {}},
+    {"Text", "ScrollSubstringTo", "iiu", {B::Offset, B::Offset, B::ScrollType}},
+    {"Text",
+     "ScrollSubstringToPoint",
+     "iiuii",
+     {B::Offset, B::Offset, B::CoordType, B::Coordinate, B::Coordinate}},
+    {"EditableText", "SetTextContents", "s", {}},
+    {"EditableText", "InsertText", "isi", {B::Offset, B::Offset}},
+    {"EditableText", "CopyText", "ii", {B::Offset, B::Offset}},
+    {"EditableText", "CutText", "ii", {B::Offset, B::Offset}},
+    {"EditableText", "DeleteText", "ii", {B::Offset, B::Offset}},
+    {"EditableText", "PasteText", "i", {B::Offset}},
+};
+
+// The table by interface and member, as a call names them.
+const QHash<QString, const KnownCall*>& KnownCalls()
 {
-    QAccessibleInterface* object = ObjectAt(call.path());
-    const QAccessibleTextInterface* text = object ? object->textInterface() : nullptr;
-    if (text == nullptr) {
-        return false;
+    static const auto byName = [] {
+        QHash<QString, const KnownCall*> calls;
+        for (const KnownCall& call : KnownCallTable) {
+            calls.insert(QStringLiteral("org.a11y.atspi.") + QLatin1String(call.interface) + u'.' +
+                             QLatin1String(call.member),
+                         &call);
+        }
+        return calls;
+    }();
+    return byName;
+}
+
+// The least and the most an integer of a kind may be on an object. Counts
+// and lengths are the object's own, and one past them, which Qt answers
+// as past the end; coordinates are far beyond any screen.
+std::pair<qint64, qint64> BoundsOf(Bound bound, QAccessibleInterface* object)
+{
+    const auto count = [](qint64 n) { return std::pair<qint64, qint64>{-1, n + 1}; };
+    QAccessibleTextInterface* text = object != nullptr ? object->textInterface() : nullptr;
+    QAccessibleActionInterface* actions = object != nullptr ? object->actionInterface() : nullptr;
+    constexpr qint64 Far = qint64{1} << 24;
+    switch (bound) {
+    case Bound::Offset:
+        return count(text != nullptr ? text->characterCount() : 0);
+    case Bound::Child:
+        return count(object != nullptr ? object->childCount() : 0);
+    case Bound::Action:
+        return count(actions != nullptr ? actions->actionNames().size() : 0);
+    case Bound::Selection:
+        return count(text != nullptr ? text->selectionCount() : 0);
+    case Bound::Coordinate:
+        return {-Far, Far};
+    case Bound::CoordType:
+        return {0, 2};  // screen, window, parent
+    case Bound::Boundary:
+        return {0, 6};  // character .. line end
+    case Bound::Granularity:
+        return {0, 4};  // character .. paragraph
+    case Bound::LocaleType:
+        return {0, 5};  // messages .. time
+    case Bound::ScrollType:
+        return {0, 6};  // top left .. anywhere
     }
-    const int start = call.arguments().at(0).toInt();
-    const int end = call.arguments().at(1).toInt();
-    const int length = text->characterCount();
-    const qint64 last = end == -1 ? length : end;
-    return last - start <= qint64{length} + 1;
+    return {0, 0};
+}
+
+// Bounds each integer argument of a known call by its meaning, in place:
+// Qt's adaptor walks offsets and counts as it is given them, and never
+// sees one beyond what the object has. Whether every one was in bounds.
+bool Bounded(const KnownCall& known, QAccessibleInterface* object, QList<QVariant>& arguments)
+{
+    bool within = true;
+    auto bound = known.integers.begin();
+    for (QVariant& argument : arguments) {
+        const auto type = argument.metaType().id();
+        if ((type != QMetaType::Int && type != QMetaType::UInt) || bound == known.integers.end()) {
+            continue;
+        }
+        const auto [least, most] = BoundsOf(*bound++, object);
+        const qint64 value =
+            type == QMetaType::Int ? qint64{argument.toInt()} : qint64{argument.toUInt()};
+        const qint64 kept = std::clamp(value, least, most);
+        if (kept != value) {
+            within = false;
+            argument = type == QMetaType::Int ? QVariant(static_cast<int>(kept))
+                                              : QVariant(static_cast<uint>(kept));
+        }
+    }
+    return within;
 }
 
 }  // namespace
@@ -252,45 +417,47 @@ void SayUnguarded(const char* why)
 // The object's introspection is asked for only where the call needs it:
 // building it costs more than answering most calls, and screen readers
 // mostly ask for properties and for what every object has.
-Verdict VerdictOn(const QDBusMessage& call, QDBusVirtualObject& adaptor)
+Verdict VerdictOn(const QDBusMessage& call, QDBusVirtualObject& adaptor, QList<QVariant>& arguments)
 {
+    arguments = call.arguments();
     if (call.interface() == Introspectable || call.interface() == Peer) {
-        return Verdict::Pass;
+        return StandardCallKnown(call) ? Verdict::Pass : Verdict::Refuse;
     }
     if (call.interface() == Properties) {
         return PropertyVerdict(call, adaptor);
     }
+    const KnownCall* known = KnownCalls().value(call.interface() + u'.' + call.member());
+    if (known != nullptr && call.signature() != QLatin1String(known->signature)) {
+        known = nullptr;
+    }
     if (call.interface() == Accessible) {
-        if (ObjectAt(call.path()) == nullptr) {
+        QAccessibleInterface* object = ObjectAt(call.path());
+        if (object == nullptr) {
             return Verdict::NotThere;
         }
-        return BringsDeclaredArguments(call, AccessibleDeclared(adaptor)) ? Verdict::Pass
-                                                                          : Verdict::Refuse;
+        if (known == nullptr) {
+            return Verdict::Refuse;
+        }
+        Bounded(*known, object, arguments);
+        return Verdict::Pass;
     }
     const Declared& declared = DeclaredAt(call.path(), adaptor);
     if (!declared.complete) {
         return Verdict::Pass;
     }
-    if (!declared.interfaces.contains(call.interface())) {
-        const auto everywhere =
-            AnsweredEverywhere().constFind(call.interface() + u'.' + call.member());
-        if (everywhere == AnsweredEverywhere().constEnd()) {
-            return Verdict::NotThere;
-        }
-        return *everywhere == call.signature() ? Verdict::Pass : Verdict::Refuse;
+    if (!declared.interfaces.contains(call.interface()) &&
+        !AnsweredEverywhere().contains(call.interface() + u'.' + call.member())) {
+        return Verdict::NotThere;
     }
-    if (!BringsDeclaredArguments(call, declared)) {
+    if (known == nullptr) {
         return Verdict::Refuse;
     }
-    if (call.interface() != Text) {
-        return Verdict::Pass;
-    }
-    // Qt's adaptor never answers for the ranges inside a rectangle.
-    if (call.member() == QLatin1String("GetBoundedRanges")) {
+    const bool within = Bounded(*known, ObjectAt(call.path()), arguments);
+    // Qt's adaptor walks every offset of a range it is asked the extents
+    // of: one beyond the text is refused rather than bounded, as the
+    // answer for a bounded one would be another range's.
+    if (!within && call.interface() == Text && call.member() == QLatin1String("GetRangeExtents")) {
         return Verdict::Refuse;
-    }
-    if (call.member() == QLatin1String("GetRangeExtents")) {
-        return RangeAnswerable(call) ? Verdict::Pass : Verdict::Refuse;
     }
     return Verdict::Pass;
 }

@@ -52,9 +52,10 @@ TEST(BusGuard, PassesOnWhatItCannotReadAndSaysSoOnce)
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral(":1.1"), QStringLiteral("/org/a11y/atspi/accessible/root"),
         QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"));
+    QList<QVariant> arguments;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(VerdictOn(call, adaptor), Verdict::Pass);
-    EXPECT_EQ(VerdictOn(call, adaptor), Verdict::Pass);
+    EXPECT_EQ(VerdictOn(call, adaptor, arguments), Verdict::Pass);
+    EXPECT_EQ(VerdictOn(call, adaptor, arguments), Verdict::Pass);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "velmarin: the accessibility bus is not guarded: Qt's introspection of an object "
               "does not parse\n");

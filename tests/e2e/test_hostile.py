@@ -132,7 +132,21 @@ class HostileClients(player.DesktopTestCase):
                     GLib.Variant("(ssv)", ("org.a11y.atspi.Accessible", "Name",
                                            GLib.Variant("s", "9")))),
                    ("org.freedesktop.DBus.Properties", "Set",
-                    GLib.Variant("(ssv)", (editable, "TextContents", GLib.Variant("s", "9"))))]
+                    GLib.Variant("(ssv)", (editable, "TextContents", GLib.Variant("s", "9")))),
+                   # Qt's adaptor reads a third argument of its own for the
+                   # application's id, and ends the program without it.
+                   ("org.a11y.atspi.Application", "SetId", None),
+                   ("org.a11y.atspi.Application", "SetId", GLib.Variant("(i)", (7,))),
+                   ("org.a11y.atspi.Application", "SetId", GLib.Variant("(s)", ("7",))),
+                   ("org.a11y.atspi.Application", "SetId", GLib.Variant("(u)", (7,))),
+                   ("org.a11y.atspi.Application", "SetId",
+                    GLib.Variant("(ssv)", ("a", "b", GLib.Variant("i", 7)))),
+                   # A range that ends at the largest offset: Qt walks it
+                   # for ever.
+                   (text, "GetRangeExtents", GLib.Variant("(iiu)", (LARGEST - 1, LARGEST, 0))),
+                   ("org.freedesktop.DBus.Properties", "Set",
+                    GLib.Variant("(ssv)", ("org.a11y.atspi.Application", "Id",
+                                           GLib.Variant("s", "7"))))]
         memory_before = resident_kib(self.puzzle.process.pid)
         for accessible in objects:
             for interface, method, arguments in refused:
@@ -148,6 +162,12 @@ class HostileClients(player.DesktopTestCase):
                                    GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name"))))
         self.assertIsNone(call(self.puzzle.readout.path, text, "GetText",
                                GLib.Variant("(ii)", (0, -1))))
+        # The registry's setting of the application's id is answered.
+        start = time.monotonic()
+        self.assertIsNone(call(objects[0].path, "org.freedesktop.DBus.Properties", "Set",
+                               GLib.Variant("(ssv)", ("org.a11y.atspi.Application", "Id",
+                                                      GLib.Variant("i", 7)))))
+        self.assertLess(time.monotonic() - start, 1)
         self.assertIsNone(call(self.puzzle.readout.path, "org.freedesktop.DBus.Properties", "Get",
                                GLib.Variant("(ss)", (text, "CaretOffset"))))
         self.assertLess(resident_kib(self.puzzle.process.pid) - memory_before, 64 * 1024)
