@@ -383,7 +383,7 @@ std::pair<qint64, qint64> BoundsOf(Bound bound, QAccessibleInterface* object)
 bool Bounded(const KnownCall& known, QAccessibleInterface* object, QList<QVariant>& arguments)
 {
     bool within = true;
-    auto bound = known.integers.begin();
+    const Bound* bound = known.integers.begin();
     for (QVariant& argument : arguments) {
         const auto type = argument.metaType().id();
         if ((type != QMetaType::Int && type != QMetaType::UInt) || bound == known.integers.end()) {
