@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "main_window.h"
+#include "puzzle_content.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void ClickToReadout(benchmark::State& state)
         state.SkipWithError("the window did not show");
         return;
     }
-    auto* box = window.findChild<QCheckBox*>(QStringLiteral("Check1_32"));
+    auto* box = window.findChild<QCheckBox*>(velmarin::BoxObjectName(velmarin::CellOfBox(32)));
     auto* readout = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     const QPoint centre = box->rect().center();
     while (state.KeepRunning()) {

@@ -15,6 +15,7 @@
 
 #include "box_values.h"
 #include "main_window.h"
+#include "puzzle_content.h"
 
 namespace velmarin {
 
@@ -34,7 +35,7 @@ protected:
 
     [[nodiscard]] QCheckBox* Box(BoxIndex i) const
     {
-        auto* box = window_->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
+        auto* box = window_->findChild<QCheckBox*>(BoxObjectName(CellOfBox(i)));
         EXPECT_NE(box, nullptr) << "no box " << i;
         return box;
     }

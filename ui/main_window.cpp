@@ -84,6 +84,11 @@ void PresentToScreenReaders()
 
 }  // namespace
 
+QString BoxObjectName(int cell)
+{
+    return QStringLiteral("Check1_r%1c%2").arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1);
+}
+
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     PresentToScreenReaders();
@@ -126,7 +131,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     for (int cell = 0; cell < BoxCount; ++cell) {
         const BoxIndex index = CellOrder[static_cast<std::size_t>(cell)];
         auto* box = new QCheckBox(group);
-        box->setObjectName(QStringLiteral("Check1_%1").arg(index));
+        box->setObjectName(BoxObjectName(cell));
         box->setGeometry(inGroup(CellRect(cell)));
         box->setAccessibleName(QString::fromStdString(BoxPlaceName(cell)));
         // Every change of a box's state, whatever made it (a click, the space

@@ -30,6 +30,11 @@ public:
     using QWidget::QWidget;
 };
 
+// The object name of the box in a cell, "Check1_r2c6": by its place, like
+// its name, never by its index, as Qt makes identifiers of object names for
+// screen readers and test tools to see.
+[[nodiscard]] QString BoxObjectName(int cell);
+
 class Form1 : public QWidget {
     Q_OBJECT
 

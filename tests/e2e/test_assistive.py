@@ -6,6 +6,7 @@ keys. Whatever ticks a box, the read-out shows the sum of the ticked boxes;
 and nothing outside the program can write the read-out."""
 
 import random
+import re
 
 import player
 from private_desktop import pyatspi, wait_until
@@ -92,6 +93,19 @@ class AssistiveTools(player.DesktopTestCase):
                                or source.parent.getRole() == atspi.ROLE_NOTIFICATION]
                 self.assertEqual(kinds_heard, ["object:state-changed:checked",
                                                "object:state-changed:showing"])
+
+    def test_identifiers_tell_a_box_by_its_place_alone(self):
+        """The identifiers Qt gives test tools and screen readers (AT-SPI's
+        AccessibleId, from Qt 6.8 on) name each box by its place, as its
+        name does, and never by its index, which is its value."""
+        ids = {box.name: box.get_accessible_id() or "" for box in self.puzzle.boxes}
+        if not any(ids.values()):
+            self.skipTest("this Qt gives no AccessibleId (Qt 6.8 and later do)")
+        for name, identifier in ids.items():
+            row, column = (int(n) for n in re.findall(r"\d+", name))
+            self.assertTrue(identifier.endswith(f"Check1_r{row}c{column}"), identifier)
+            self.assertIsNone(re.search(r"Check1_\d", identifier), identifier)
+        self.assertEqual(len(set(ids.values())), len(ids))
 
     def test_the_read_out_cannot_be_written_from_outside(self):
         box = self.puzzle.box_at(1, 1)
