@@ -16,9 +16,14 @@ namespace velmarin {
 namespace {
 
 // Where Qt's adaptor serves every accessible object, the connection it
-// serves them on, and where Qt keeps its bridge to the bus.
+// serves them on (bus_guard.h), and where Qt keeps its bridge to the bus.
+// A test build names a connection that Qt does not make, to see the guard
+// step aside.
+#ifndef VELMARIN_GUARDED_CONNECTION
+#define VELMARIN_GUARDED_CONNECTION "a11y"
+#endif
 const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
-const QString BusConnection = QStringLiteral("a11y");
+const QString BusConnection = QStringLiteral(VELMARIN_GUARDED_CONNECTION);
 const QString DeviceEventControllerPath =
     QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller");
 
