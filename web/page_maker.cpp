@@ -6,10 +6,10 @@
 // before its program has arrived.
 //
 //   page_maker TEMPLATE PAGE
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 

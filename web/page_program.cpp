@@ -6,6 +6,7 @@
 // connect the page's elements and events to it.
 #include <emscripten.h>
 
+#include <cstddef>
 #include <string>
 
 #include "accessible_texts.h"
