@@ -62,20 +62,8 @@ def instructions(pid, work):
     raise RuntimeError(f"perf counted nothing: {said}")
 
 
-def user_microseconds(pid, work):
-    """The processor time the process spends in user space while work()
-    runs, in microseconds, where no counter of instructions can be had: in
-    clock ticks, so coarse unless the work is long."""
-    def ticks():
-        with open(f"/proc/{pid}/stat") as stat:
-            return int(stat.read().rpartition(")")[2].split()[11])
-    before = ticks()
-    work()
-    return (ticks() - before) * 1e6 / os.sysconf("SC_CLK_TCK")
-
-
-# What is counted: instructions, or, where perf cannot count them, time.
-UNIT = ["instructions in user space"]
+class NoCounters(Exception):
+    """perf cannot count this processor's instructions."""
 
 
 def one_round(desktop, program, count, bus):
@@ -96,8 +84,7 @@ def one_round(desktop, program, count, bus):
             work()  # the first of each kind learns what it needs
             counted = instructions(process.pid, work)
             if counted is None:
-                counted = user_microseconds(process.pid, work)
-                UNIT[0] = "microseconds of processor time in user space"
+                raise NoCounters()
             costs[label] = counted / count
         return costs
     finally:
@@ -114,15 +101,21 @@ def main():
     with Desktop() as desktop:
         bus = accessibility_bus()
         results = {label: [] for label in programs}
-        for _ in range(rounds):
-            for label, program in programs.items():
-                results[label].append(one_round(desktop, program, count, bus))
-    print(f"{UNIT[0].capitalize()} per call, medians of {rounds} rounds of {count} calls:")
+        try:
+            for _ in range(rounds):
+                for label, program in programs.items():
+                    results[label].append(one_round(desktop, program, count, bus))
+        except NoCounters:
+            # Time is no stand-in: a call takes tens of microseconds, and
+            # the clock's ticks are ten milliseconds.
+            print("perf cannot count instructions on this machine: no figures")
+            return
+    print(f"Instructions per call in user space, medians of {rounds} rounds of {count} calls:")
     print(f"{'call':<16} {'guarded':>10} {'unguarded':>10} {'ratio':>7}")
     for call in results["guarded"][0]:
         guarded = statistics.median(r[call] for r in results["guarded"])
         unguarded = statistics.median(r[call] for r in results["unguarded"])
-        print(f"{call:<16} {guarded:>10.4g} {unguarded:>10.4g} {guarded / unguarded:>7.2f}")
+        print(f"{call:<16} {guarded:>10.0f} {unguarded:>10.0f} {guarded / unguarded:>7.2f}")
 
 
 if __name__ == "__main__":
