@@ -97,7 +97,10 @@ class OrcaInChromium(unittest.TestCase):
                 total += 1 << index
                 said = self.press_and_hear("space", f"the tick of box {index}")
                 # The tick's own news may come first; then the new sum.
-                self.assertIn(words_for(total, target), said, f"box {index}: Orca said {said}")
+                self.assertIn(words_for(total, target), said,
+                              f"box {index}: Orca said {said}; its last words "
+                              f"{self.orca.speech()[-12:]}; the page shows "
+                              f"{self.page.sum_shown()!r}, focus on {self.page.focused()!r}")
                 self.assertLessEqual(set(said), {WORDS["checked"], words_for(total, target)},
                                      f"box {index}: Orca said {said}")
             if index < BOX_COUNT - 1:
