@@ -36,9 +36,15 @@ EM_JS(int, CellState, (int cell), {
     return box.indeterminate ? 2 : (box.checked ? 1 : 0);
 });
 
+// Each sum is told as a line of its own, put in the place of the last:
+// screen readers speak a live region's new lines.
 EM_JS(void, ShowSum, (const char* readout, const char* said), {
     Module.readout.value = UTF8ToString(readout);
-    if (said) Module.spoken.textContent = UTF8ToString(said);
+    if (said) {
+        const line = document.createElement('div');
+        line.textContent = UTF8ToString(said);
+        Module.spoken.replaceChildren(line);
+    }
 });
 
 // Focus goes to a cell's box, or to the read-out (cell -1); the boxes'
