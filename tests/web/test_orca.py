@@ -76,11 +76,18 @@ class OrcaInChromium(unittest.TestCase):
             cls.server.close()
         cls.desktop.close()
 
-    def press_and_hear(self, key, what):
+    def press_and_hear(self, key, what, awaited=None):
         """Presses a key, and returns what Orca says after its echo, but for
-        its own words on which mode it reads the page in."""
+        its own words on which mode it reads the page in; with awaited, once
+        Orca has said that too, as a sum may come a while after the tick."""
         self.orca.skip_what_was_said()
         self.desktop.press(key)
+        if awaited:
+            try:
+                wait_until(lambda: awaited in self.orca.speech()[self.orca.heard:], what,
+                           timeout=SPEECH_SECONDS)
+            except AssertionError:
+                pass  # what it did say shows in the comparison
         said = self.orca.hear([WORDS[key], "…"], what)
         self.assertTrue(said and said[0] == WORDS[key], f"{what}: Orca said {said}")
         return [utterance for utterance in said[1:] if utterance not in ORCA_MODES]
@@ -95,7 +102,8 @@ class OrcaInChromium(unittest.TestCase):
         for index in range(BOX_COUNT):
             if target >> index & 1:
                 total += 1 << index
-                said = self.press_and_hear("space", f"the tick of box {index}")
+                said = self.press_and_hear("space", f"the tick of box {index}",
+                                           words_for(total, target))
                 # The tick's own news may come first; then the new sum.
                 self.assertIn(words_for(total, target), said,
                               f"box {index}: Orca said {said}; its last words "
