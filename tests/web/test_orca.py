@@ -95,8 +95,8 @@ class OrcaInChromium(unittest.TestCase):
     def test_a_whole_game_by_ear(self):
         target = self.page.target()
         # Orca reads the page from the focused first box as it loads; the
-        # task, the boxes' group's name, comes as the focus first moves in
-        # the group, once.
+        # task, the boxes' group's name, comes with it or as the focus
+        # first moves.
         task_heard = any(said.startswith(TASK_LEAD) for said in self.orca.speech())
         total = 0
         for index in range(BOX_COUNT):
@@ -113,7 +113,10 @@ class OrcaInChromium(unittest.TestCase):
                                      f"box {index}: Orca said {said}")
             if index < BOX_COUNT - 1:
                 said = self.press_and_hear("Tab", f"Tab to box {index + 1}")
-                if not task_heard and said and said[0].startswith(TASK_LEAD):
+                # As the focus first moves, Orca may give its context, the
+                # group named by the task, whether it read it at the
+                # opening or not; never again after.
+                if index == 0 and said and said[0].startswith(TASK_LEAD):
                     task_heard, said = True, said[1:]
                 self.assertEqual(len(said), 1, f"Tab to box {index + 1}: Orca said {said}")
                 self.assertRegex(said[0], BOX_HEARD)
