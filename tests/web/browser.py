@@ -28,6 +28,18 @@ def chromium_path():
     return os.environ.get("VELMARIN_CHROMIUM") or shutil.which("chromium")
 
 
+def end(process, profile):
+    """Ends a browser's process, killing it if it lingers, and removes its
+    profile."""
+    process.terminate()
+    try:
+        process.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    shutil.rmtree(profile, ignore_errors=True)
+
+
 class Server:
     """The page's folder served as a player's browser gets it."""
 
@@ -99,13 +111,7 @@ class Browser:
         try:
             self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=WAIT_SECONDS)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            end(self.process, self.profile)
 
     # --- the protocol ---------------------------------------------------
 

@@ -12,6 +12,8 @@ import subprocess
 import tempfile
 import time
 
+from browser import end
+
 WAIT_SECONDS = 30
 KEYS = {"Tab": "\ue004", "Shift": "\ue008"}
 
@@ -75,14 +77,8 @@ class Firefox:
             if getattr(self, "socket", None):
                 self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=WAIT_SECONDS)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
             self.log.close()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            end(self.process, self.profile)
 
     def call(self, method, **params):
         number = next(self.ids)

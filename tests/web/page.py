@@ -7,10 +7,11 @@ check boxes, a read-only field and a live region."""
 import os
 import re
 import sys
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from browser import chromium_path, wait_until  # noqa: E402
+from browser import Browser, Server, chromium_path, wait_until  # noqa: E402
 from player import BOX_COUNT, BOX_NAME, COLUMNS, ROWS, SKIPPED_STATUS, TASK_LEAD  # noqa: E402,F401
 
 PAGE = os.environ.get("VELMARIN_WEB_PAGE", "")
@@ -148,9 +149,25 @@ class Page:
                                  f"says {self.announcement()!r}") from None
 
 
+class ServedPage(unittest.TestCase):
+    """Tests of the page served to one headless Chromium, at a viewport in
+    which the window has its desktop size; opened once, unless open_page is
+    false."""
+
+    open_page = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(PAGE)
+        cls.addClassCleanup(cls.server.close)
+        cls.browser = Browser(width=DESKTOP_VIEWPORT[0], height=DESKTOP_VIEWPORT[1])
+        cls.addClassCleanup(cls.browser.close)
+        if cls.open_page:
+            cls.page = Page(cls.browser, cls.server.url)
+
+
 def needs_page_and_chromium(test_class):
     """Skips the tests, saying why, without the page or Chromium."""
-    import unittest
     test_class = unittest.skipUnless(chromium_path(),
                                      "Chromium is not installed (Debian's chromium)")(test_class)
     return unittest.skipUnless(PAGE and os.path.isfile(os.path.join(PAGE, "index.html")),
@@ -160,7 +177,6 @@ def needs_page_and_chromium(test_class):
 
 def run_tests():
     """Runs the file's tests; all of them skipped is the skipped status."""
-    import unittest
     result = unittest.main(exit=False).result
     if result.wasSuccessful() and len(result.skipped) == result.testsRun:
         sys.exit(SKIPPED_STATUS)

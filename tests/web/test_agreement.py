@@ -15,8 +15,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Server, wait_until  # noqa: E402
-from page import (BOX_COUNT, DESKTOP_VIEWPORT, NOTHING_TICKED, PAGE, Page,  # noqa: E402
+from browser import wait_until  # noqa: E402
+from page import (BOX_COUNT, NOTHING_TICKED, Page, ServedPage,  # noqa: E402
                   needs_page_and_chromium, run_tests)
 
 FACTS = os.environ.get("VELMARIN_WINDOW_FACTS", "")
@@ -25,19 +25,12 @@ FACTS = os.environ.get("VELMARIN_WINDOW_FACTS", "")
 @needs_page_and_chromium
 @unittest.skipUnless(FACTS and os.access(FACTS, os.X_OK),
                      "no window_facts built (VELMARIN_WINDOW_FACTS)")
-class AgreementTest(unittest.TestCase):
+class AgreementTest(ServedPage):
     @classmethod
     def setUpClass(cls):
         cls.window = json.loads(subprocess.run([FACTS], capture_output=True, check=True,
                                                text=True, timeout=60).stdout)
-        cls.server = Server(PAGE)
-        cls.browser = Browser(width=DESKTOP_VIEWPORT[0], height=DESKTOP_VIEWPORT[1])
-        cls.page = Page(cls.browser, cls.server.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.close()
+        super().setUpClass()
 
     def test_texts_names_and_places(self):
         page, window = self.page, self.window

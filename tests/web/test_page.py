@@ -17,7 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server, wait_until  # noqa: E402
-from page import (BOX_COUNT, DESKTOP_VIEWPORT, NOTHING_TICKED, PAGE, TASK_LEAD, Page,  # noqa: E402
+from page import (BOX_COUNT, NOTHING_TICKED, PAGE, TASK_LEAD, Page, ServedPage,  # noqa: E402
                   box_names, needs_page_and_chromium, run_tests, words_for)
 from player import TITLE  # noqa: E402
 
@@ -33,18 +33,7 @@ TOLD = """document.body.innerText.replace(
 
 
 @needs_page_and_chromium
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server(PAGE)
-        cls.browser = Browser(width=DESKTOP_VIEWPORT[0], height=DESKTOP_VIEWPORT[1])
-        cls.page = Page(cls.browser, cls.server.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.close()
-
+class PageTest(ServedPage):
     def test_01_the_page_shows_the_window_at_its_size(self):
         browser = self.browser
         self.assertEqual(browser.evaluate("document.documentElement.lang"), "ru")

@@ -13,8 +13,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Server  # noqa: E402
-from page import BOX_COUNT, PAGE, Page, needs_page_and_chromium, run_tests  # noqa: E402
+from page import (BOX_COUNT, Page, ServedPage, needs_page_and_chromium,  # noqa: E402
+                  run_tests)
 
 AXE = os.environ.get("VELMARIN_AXE", "")
 DESKTOP = (281, 126)
@@ -43,16 +43,8 @@ def contrast(a, b):
 
 
 @needs_page_and_chromium
-class ScreensTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server(PAGE)
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.close()
+class ScreensTest(ServedPage):
+    open_page = False
 
     def open(self, width, height, scale=1, phone=False, **media):
         self.browser.emulate(width, height, scale, mobile=phone, touch=phone)
