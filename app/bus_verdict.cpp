@@ -29,12 +29,10 @@ const QString Accessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString Text = QStringLiteral("org.a11y.atspi.Text");
 const QString ApplicationId = QStringLiteral("org.a11y.atspi.Application.Id");
 
-// The interfaces that an introspection declares, the argument types of the
-// methods it declares and the access of its properties ("read",
-// "readwrite"), by interface and name.
+// The interfaces that an introspection declares and the access of its
+// properties ("read", "readwrite"), by interface and name.
 struct Declared {
     QSet<QString> interfaces;
-    QHash<QString, QString> methods;
     QHash<QString, QString> properties;
     // Whether the whole introspection was read: where it was not, nothing
     // can be known of the object, and its calls go to Qt's adaptor as they
@@ -48,13 +46,8 @@ Declared Parse(const QString& introspection)
     // Qt introspects an object as a run of interfaces with no node around it.
     QXmlStreamReader xml(QStringLiteral("<node>") + introspection + QStringLiteral("</node>"));
     QString interface;
-    QString method;
     while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("method")) {
-            method.clear();  // the arguments of a signal after it are not its own
-        }
-        if (token != QXmlStreamReader::StartElement) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;
         }
         const auto attributes = xml.attributes();
@@ -65,12 +58,6 @@ Declared Parse(const QString& introspection)
             declared.properties.insert(
                 interface + u'.' + attributes.value(QLatin1String("name")).toString(),
                 attributes.value(QLatin1String("access")).toString());
-        } else if (xml.name() == QLatin1String("method")) {
-            method = interface + u'.' + attributes.value(QLatin1String("name")).toString();
-            declared.methods.insert(method, QString());
-        } else if (xml.name() == QLatin1String("arg") && !method.isEmpty() &&
-                   attributes.value(QLatin1String("direction")) != QLatin1String("out")) {
-            declared.methods[method] += attributes.value(QLatin1String("type")).toString();
         }
     }
     declared.complete = !xml.hasError();
@@ -139,43 +126,43 @@ const Declared& AccessibleDeclared(QDBusVirtualObject& adaptor)
 
 // Qt's adaptor answers these on every object, whether it declares their
 // interface or not, and answers rightly: an object with no place on the
-// screen, or no actions, has none to give. Their arguments, as AT-SPI
-// defines them.
-const QHash<QString, QString>& AnsweredEverywhere()
+// screen, or no actions, has none to give. Their arguments are AT-SPI's
+// (KnownCallTable).
+const QSet<QString>& AnsweredEverywhere()
 {
-    static const QHash<QString, QString> signatures{
-        {QStringLiteral("org.a11y.atspi.Component.Contains"), QStringLiteral("iiu")},
-        {QStringLiteral("org.a11y.atspi.Component.GetAccessibleAtPoint"), QStringLiteral("iiu")},
-        {QStringLiteral("org.a11y.atspi.Component.GetExtents"), QStringLiteral("u")},
-        {QStringLiteral("org.a11y.atspi.Component.GetPosition"), QStringLiteral("u")},
-        {QStringLiteral("org.a11y.atspi.Component.GetSize"), QString()},
-        {QStringLiteral("org.a11y.atspi.Component.GetLayer"), QString()},
-        {QStringLiteral("org.a11y.atspi.Component.GetMDIZOrder"), QString()},
-        {QStringLiteral("org.a11y.atspi.Component.GetAlpha"), QString()},
-        {QStringLiteral("org.a11y.atspi.Action.GetActions"), QString()},
-        {QStringLiteral("org.a11y.atspi.Action.GetName"), QStringLiteral("i")},
-        {QStringLiteral("org.a11y.atspi.Action.GetLocalizedName"), QStringLiteral("i")},
-        {QStringLiteral("org.a11y.atspi.Action.GetDescription"), QStringLiteral("i")},
-        {QStringLiteral("org.a11y.atspi.Action.GetKeyBinding"), QStringLiteral("i")},
+    static const QSet<QString> names{
+        QStringLiteral("org.a11y.atspi.Component.Contains"),
+        QStringLiteral("org.a11y.atspi.Component.GetAccessibleAtPoint"),
+        QStringLiteral("org.a11y.atspi.Component.GetExtents"),
+        QStringLiteral("org.a11y.atspi.Component.GetPosition"),
+        QStringLiteral("org.a11y.atspi.Component.GetSize"),
+        QStringLiteral("org.a11y.atspi.Component.GetLayer"),
+        QStringLiteral("org.a11y.atspi.Component.GetMDIZOrder"),
+        QStringLiteral("org.a11y.atspi.Component.GetAlpha"),
+        QStringLiteral("org.a11y.atspi.Action.GetActions"),
+        QStringLiteral("org.a11y.atspi.Action.GetName"),
+        QStringLiteral("org.a11y.atspi.Action.GetLocalizedName"),
+        QStringLiteral("org.a11y.atspi.Action.GetDescription"),
+        QStringLiteral("org.a11y.atspi.Action.GetKeyBinding"),
         // Properties, as Properties.Get(ss) reads them: those AT-SPI gives
         // every object and the application. Qt's adaptor answers those it
         // has, declared or not (Qt 6.11 answers Locale and AccessibleId),
         // and refuses the rest itself; each is read by a method that takes
         // no arguments.
-        {QStringLiteral("org.a11y.atspi.Action.NActions"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.Name"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.Description"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.Parent"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.ChildCount"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.Locale"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.AccessibleId"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Accessible.HelpText"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Application.ToolkitName"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Application.Version"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Application.AtspiVersion"), QStringLiteral("ss")},
-        {QStringLiteral("org.a11y.atspi.Application.Id"), QStringLiteral("ss")},
+        QStringLiteral("org.a11y.atspi.Action.NActions"),
+        QStringLiteral("org.a11y.atspi.Accessible.Name"),
+        QStringLiteral("org.a11y.atspi.Accessible.Description"),
+        QStringLiteral("org.a11y.atspi.Accessible.Parent"),
+        QStringLiteral("org.a11y.atspi.Accessible.ChildCount"),
+        QStringLiteral("org.a11y.atspi.Accessible.Locale"),
+        QStringLiteral("org.a11y.atspi.Accessible.AccessibleId"),
+        QStringLiteral("org.a11y.atspi.Accessible.HelpText"),
+        QStringLiteral("org.a11y.atspi.Application.ToolkitName"),
+        QStringLiteral("org.a11y.atspi.Application.Version"),
+        QStringLiteral("org.a11y.atspi.Application.AtspiVersion"),
+        QStringLiteral("org.a11y.atspi.Application.Id"),
     };
-    return signatures;
+    return names;
 }
 
 // Whether a call of D-Bus's own interfaces is one that they define: the
