@@ -5,10 +5,13 @@
 #include "bus_verdict.h"
 
 #include <QAccessible>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QList>
 #include <QPointer>
 
 namespace velmarin {
@@ -16,23 +19,25 @@ namespace velmarin {
 namespace {
 
 // Where Qt's adaptor serves every accessible object, the connection it
-// serves them on (bus_guard.h), and where Qt keeps its bridge to the bus.
-// A test build names a connection that Qt does not make, to see the guard
-// step aside.
+// serves them on, and where Qt keeps its bridge to the bus (bus_guard.h).
+// Test builds name a connection or a bridge that Qt does not make, to see
+// the guard step aside.
 #ifndef VELMARIN_GUARDED_CONNECTION
 #define VELMARIN_GUARDED_CONNECTION "a11y"
 #endif
+#ifndef VELMARIN_GUARDED_BRIDGE
+#define VELMARIN_GUARDED_BRIDGE "/org/a11y/atspi/registry/deviceeventcontroller"
+#endif
 const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString BusConnection = QStringLiteral(VELMARIN_GUARDED_CONNECTION);
-const QString DeviceEventControllerPath =
-    QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller");
+const QString BridgePath = QStringLiteral(VELMARIN_GUARDED_BRIDGE);
 
 // Qt's adaptor, found through Qt's bridge to the bus: the bridge serves
 // the device event controller itself, and is the parent of the adaptor and
 // of nothing else of its kind.
-QDBusVirtualObject* QtAdaptor(const QDBusConnection& bus)
+QDBusVirtualObject* AdaptorOfBridge(const QDBusConnection& bus)
 {
-    QObject* bridge = bus.objectRegisteredAt(DeviceEventControllerPath);
+    QObject* bridge = bus.objectRegisteredAt(BridgePath);
     return bridge != nullptr
                ? bridge->findChild<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly)
                : nullptr;
@@ -56,30 +61,28 @@ class GuardedAdaptor : public QDBusVirtualObject {
 public:
     [[nodiscard]] QString introspect(const QString& path) const override
     {
-        QDBusVirtualObject* adaptor = Adaptor();
-        return adaptor != nullptr ? adaptor->introspect(path) : QString();
+        return adaptor_.isNull() ? QString() : adaptor_->introspect(path);
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        QDBusVirtualObject* adaptor = Adaptor();
-        if (adaptor == nullptr) {
-            return false;
+        if (adaptor_.isNull()) {
+            return false;  // QtDBus answers as it does for Qt's adaptor: no such object
         }
         // Only method calls are judged; Qt's adaptor takes anything else.
-        if (message.type() != QDBusMessage::MethodCallMessage) {
-            return adaptor->handleMessage(message, connection);
+        if (!judging_ || message.type() != QDBusMessage::MethodCallMessage) {
+            return adaptor_->handleMessage(message, connection);
         }
         QList<QVariant> arguments;
-        switch (VerdictOn(message, *adaptor, arguments)) {
+        switch (VerdictOn(message, *adaptor_, arguments)) {
         case Verdict::Pass:
-            return adaptor->handleMessage(WithArguments(message, arguments), connection);
+            return adaptor_->handleMessage(WithArguments(message, arguments), connection);
         case Verdict::PassAndAnswer:
-            adaptor->handleMessage(message, connection);
+            adaptor_->handleMessage(message, connection);
             connection.send(message.createReply());
             return true;
         case Verdict::NotThere:
-            return false;  // QtDBus answers as it does for Qt's adaptor: no such object
+            return false;
         case Verdict::NoSuchProperty:
             connection.send(message.createErrorReply(QDBusError::UnknownInterface,
                                                      QStringLiteral("No such property")));
@@ -94,31 +97,30 @@ public:
         return true;
     }
 
-    // The adaptor, where Qt has registered it in the guard's place or not.
     void Guard(QDBusVirtualObject* adaptor) { adaptor_ = adaptor; }
 
-private:
-    // Found once Qt has made it, after the guard took its place.
-    [[nodiscard]] QDBusVirtualObject* Adaptor() const
+    // Hands every call to the adaptor unjudged, where the guard does not
+    // know the adaptor as its own.
+    void StepAsideFor(QDBusVirtualObject* adaptor)
     {
-        if (adaptor_.isNull()) {
-            adaptor_ = QtAdaptor(QDBusConnection(BusConnection));
-            if (adaptor_.isNull()) {
-                SayUnguarded("Qt's adaptor is not where Qt used to keep it");
-            }
-        }
-        return adaptor_.data();
+        adaptor_ = adaptor;
+        judging_ = false;
     }
 
-    mutable QPointer<QDBusVirtualObject> adaptor_;
+private:
+    QPointer<QDBusVirtualObject> adaptor_;
+    bool judging_ = true;
 };
 
 // Qt tells its observers that accessibility is on once its connection to
-// the accessibility bus exists, and registers its adaptor right after:
-// the guard takes the adaptor's path first, in the same call, so that no
-// message on the bus ever reaches Qt's adaptor but through the guard. Qt's
-// own registration then finds the path taken and fails, quietly.
-class Guard : public QAccessible::ActivationObserver {
+// the accessibility bus exists, and makes and registers its adaptor right
+// after, in the same call: the guard takes the adaptor's path first, so
+// that no message on the bus ever reaches Qt's adaptor but through the
+// guard, and Qt's own registration then finds the path taken and fails,
+// quietly. Once Qt is done, the guard looks for the adaptor where Qt keeps
+// it. Where it is not there, the guard gives the path to the adaptor that
+// Qt made meanwhile, as Qt would have registered it, and steps aside.
+class Guard : public QObject, public QAccessible::ActivationObserver {
 public:
     Guard() { QAccessible::installActivationObserver(this); }
 
@@ -138,6 +140,12 @@ public:
         if (registered != nullptr) {
             guarded_.Guard(registered);
             bus.unregisterObject(AccessiblePath);
+        } else {
+            // Every object that Qt makes with a parent until its adaptor is
+            // registered passes here; the calls that come once the guard
+            // stands wait in the queue behind the look for the adaptor.
+            QCoreApplication::instance()->installEventFilter(this);
+            QMetaObject::invokeMethod(this, &Guard::FindAdaptor, Qt::QueuedConnection);
         }
         standing_ = bus.registerVirtualObject(AccessiblePath, &guarded_, QDBusConnection::SubPath);
         if (!standing_) {
@@ -145,8 +153,61 @@ public:
         }
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && made_.size() < MadeAtMost) {
+            made_.append(static_cast<QChildEvent*>(event)->child());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    void FindAdaptor()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (!standing_) {
+            return;
+        }
+        QDBusConnection bus(BusConnection);
+        QDBusVirtualObject* adaptor = AdaptorOfBridge(bus);
+        if (adaptor != nullptr) {
+            guarded_.Guard(adaptor);
+        } else {
+            SayUnguarded("Qt's adaptor is not where Qt used to keep it");
+            bus.unregisterObject(AccessiblePath);
+            // The calls that came meanwhile are Qt's adaptor's too.
+            QDBusVirtualObject* made = MadeAdaptor();
+            guarded_.StepAsideFor(made);
+            if (made != nullptr) {
+                bus.registerVirtualObject(AccessiblePath, made, QDBusConnection::SubPath);
+            }
+        }
+        made_.clear();
+    }
+
+    // The one adaptor of the bus, other than the guard, among the objects
+    // that Qt made as accessibility came on.
+    [[nodiscard]] QDBusVirtualObject* MadeAdaptor() const
+    {
+        QDBusVirtualObject* found = nullptr;
+        for (const QPointer<QObject>& object : made_) {
+            auto* adaptor = qobject_cast<QDBusVirtualObject*>(object.data());
+            if (adaptor != nullptr && adaptor != &guarded_) {
+                if (found != nullptr && found != adaptor) {
+                    return nullptr;
+                }
+                found = adaptor;
+            }
+        }
+        return found;
+    }
+
+    // Qt makes a handful of objects as it turns accessibility on.
+    static constexpr qsizetype MadeAtMost = 64;
+
     GuardedAdaptor guarded_;
+    QList<QPointer<QObject>> made_;
     bool standing_ = false;
 };
 

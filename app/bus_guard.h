@@ -16,16 +16,21 @@
 //   the guard stands nowhere: Qt's adaptor answers every call, unguarded
 //   (e2e.misguarded).
 // - Qt tells its activation observers that accessibility is on before it
-//   registers its adaptor at /org/a11y/atspi/accessible. The guard takes
-//   that path in the observer, and Qt's own registration then fails,
-//   quietly. It must come first: QtDBus binds each call to the object
-//   registered when the call arrives, so a guard put in place later would
-//   still let through every call that came before. Where the path is
-//   already Qt's adaptor's, the guard takes it over in the same call.
+//   makes and registers its adaptor at /org/a11y/atspi/accessible, in the
+//   same call. The guard takes that path in the observer, and Qt's own
+//   registration then fails, quietly. It must come first: QtDBus binds each
+//   call to the object registered when the call arrives, so a guard put in
+//   place later would still let through every call that came before. Where
+//   the path is already Qt's adaptor's, the guard takes it over at once.
 // - Qt's adaptor is the one direct child of its bridge, the object served
 //   at /org/a11y/atspi/registry/deviceeventcontroller, that is a virtual
-//   object. Where it is not found there, no call is answered: the guard
-//   holds the path, and Qt could not register its adaptor.
+//   object; the guard looks there once Qt is back in its event loop. Where
+//   it is not there, the guard registers in its own place the one virtual
+//   object that Qt made with a parent in the meantime, as Qt would have,
+//   hands it the calls that came meanwhile, and steps aside
+//   (e2e.misguarded). A Qt that registers its adaptor later finds the path
+//   free; only one that made it with no parent, in that same call, would be
+//   left with no object at the path.
 // - The adaptor's introspection of an object is a run of <interface>
 //   elements. Where it does not parse, that object's calls go to Qt's
 //   adaptor as they would without the guard.
