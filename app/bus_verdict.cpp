@@ -74,7 +74,7 @@ QAccessibleInterface* ObjectAt(const QString& path)
         return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
     }
     bool isNumber = false;
-    const uint id = path.section(u'/', -1).toUInt(&isNumber);
+    const uint id = QStringView(path).sliced(path.lastIndexOf(u'/') + 1).toUInt(&isNumber);
     return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
 }
 
@@ -91,8 +91,10 @@ quint64 KindOf(QAccessibleInterface& object)
             kind |= quint64{1} << type;
         }
     }
+    // A widget's place is known without asking for its rectangle, which
+    // costs more than all the rest.
     const QObject* owner = object.object();
-    const bool placed = !object.rect().isEmpty() || (owner != nullptr && owner->isWidgetType());
+    const bool placed = (owner != nullptr && owner->isWidgetType()) || !object.rect().isEmpty();
     return kind | (quint64{placed} << InterfaceTypes) |
            (static_cast<quint64>(object.role()) << (InterfaceTypes + 1));
 }
@@ -100,11 +102,11 @@ quint64 KindOf(QAccessibleInterface& object)
 // What Qt's adaptor declares for the object at a path. Objects of a kind
 // share one reading of their introspection: building one costs more than
 // answering most calls, and only the first object of each kind pays it.
-const Declared& DeclaredAt(const QString& path, QDBusVirtualObject& adaptor)
+const Declared& DeclaredAt(const QString& path, QAccessibleInterface* object,
+                           QDBusVirtualObject& adaptor)
 {
     static QHash<quint64, Declared> known;
     static const Declared nothing = Parse(QString());
-    QAccessibleInterface* object = ObjectAt(path);
     if (object == nullptr) {
         return nothing;  // as Qt's adaptor has nothing there
     }
@@ -193,7 +195,8 @@ Verdict PropertyVerdict(const QDBusMessage& call, QDBusVirtualObject& adaptor)
     }
     const QString interface = call.arguments().at(0).toString();
     const Declared& declared =
-        interface == Accessible ? AccessibleDeclared(adaptor) : DeclaredAt(call.path(), adaptor);
+        interface == Accessible ? AccessibleDeclared(adaptor)
+                                : DeclaredAt(call.path(), ObjectAt(call.path()), adaptor);
     if (!declared.complete) {
         return Verdict::Pass;
     }
@@ -330,10 +333,27 @@ const QHash<QString, const KnownCall*>& KnownCalls()
     return byName;
 }
 
-// The least and the most an integer of a kind may be on an object. Counts
-// and lengths are the object's own, and one past them, which Qt answers
-// as past the end; coordinates are far beyond any screen.
-std::pair<qint64, qint64> BoundsOf(Bound bound, QAccessibleInterface* object)
+// The most children an index may name on the object. Counting an object's
+// accessible children costs as much as Qt's whole answer, so an index
+// within a widget's own children, which are counted at no cost, is taken
+// as it is (Qt's adaptor answers one that names no child as such), and a
+// larger one is bounded by the children counted.
+qint64 ChildrenAtMost(QAccessibleInterface* object, qint64 index)
+{
+    if (object == nullptr) {
+        return 0;
+    }
+    const QObject* owner = object->object();
+    if (owner != nullptr && owner->isWidgetType() && index <= owner->children().size()) {
+        return owner->children().size();
+    }
+    return object->childCount();
+}
+
+// The least and the most an integer of a kind may be on an object, given
+// its value. Counts and lengths are the object's own, and one past them,
+// which Qt answers as past the end; coordinates are far beyond any screen.
+std::pair<qint64, qint64> BoundsOf(Bound bound, QAccessibleInterface* object, qint64 value)
 {
     const auto count = [](qint64 n) { return std::pair<qint64, qint64>{-1, n + 1}; };
     QAccessibleTextInterface* text = object != nullptr ? object->textInterface() : nullptr;
@@ -343,7 +363,7 @@ std::pair<qint64, qint64> BoundsOf(Bound bound, QAccessibleInterface* object)
     case Bound::Offset:
         return count(text != nullptr ? text->characterCount() : 0);
     case Bound::Child:
-        return count(object != nullptr ? object->childCount() : 0);
+        return count(ChildrenAtMost(object, value));
     case Bound::Action:
         return count(actions != nullptr ? actions->actionNames().size() : 0);
     case Bound::Selection:
@@ -376,9 +396,9 @@ bool Bounded(const KnownCall& known, QAccessibleInterface* object, QList<QVarian
         if ((type != QMetaType::Int && type != QMetaType::UInt) || bound == known.integers.end()) {
             continue;
         }
-        const auto [least, most] = BoundsOf(*bound++, object);
         const qint64 value =
             type == QMetaType::Int ? qint64{argument.toInt()} : qint64{argument.toUInt()};
+        const auto [least, most] = BoundsOf(*bound++, object, value);
         const qint64 kept = std::clamp(value, least, most);
         if (kept != value) {
             within = false;
@@ -417,8 +437,8 @@ Verdict VerdictOn(const QDBusMessage& call, QDBusVirtualObject& adaptor, QList<Q
     if (known != nullptr && call.signature() != QLatin1String(known->signature)) {
         known = nullptr;
     }
+    QAccessibleInterface* object = ObjectAt(call.path());
     if (call.interface() == Accessible) {
-        QAccessibleInterface* object = ObjectAt(call.path());
         if (object == nullptr) {
             return Verdict::NotThere;
         }
@@ -428,7 +448,7 @@ Verdict VerdictOn(const QDBusMessage& call, QDBusVirtualObject& adaptor, QList<Q
         Bounded(*known, object, arguments);
         return Verdict::Pass;
     }
-    const Declared& declared = DeclaredAt(call.path(), adaptor);
+    const Declared& declared = DeclaredAt(call.path(), object, adaptor);
     if (!declared.complete) {
         return Verdict::Pass;
     }
@@ -439,7 +459,7 @@ Verdict VerdictOn(const QDBusMessage& call, QDBusVirtualObject& adaptor, QList<Q
     if (known == nullptr) {
         return Verdict::Refuse;
     }
-    const bool within = Bounded(*known, ObjectAt(call.path()), arguments);
+    const bool within = Bounded(*known, object, arguments);
     // Qt's adaptor walks every offset of a range it is asked the extents
     // of: one beyond the text is refused rather than bounded, as the
     // answer for a bounded one would be another range's.

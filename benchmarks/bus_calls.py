@@ -7,17 +7,23 @@ one private desktop.
 
 Each round starts a program, and for each call sends it CALLS times, one
 after another, each answer awaited, while `perf stat` counts the
-instructions the program runs in user space. Prints the medians of the
-rounds, per call, and the guarded build's against the unguarded one's.
+instructions the program runs in user space. Where this processor's
+counters are not open to perf, the program runs under callgrind instead,
+which counts every instruction of every thread exactly, only while the
+calls are made; it runs slowly there, so it gets a tenth of the calls.
+Prints the medians of the rounds, per call, and the guarded build's
+against the unguarded one's.
 
     bus_calls.py GUARDED UNGUARDED [ROUNDS [CALLS]]
 """
 
+import glob
 import os
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
@@ -40,11 +46,16 @@ def calls_on(window):
             ("GetChildAtIndex", group, "org.a11y.atspi.Accessible", "GetChildAtIndex",
              GLib.Variant("(i)", (0,))),
             ("Text.GetText", readout, "org.a11y.atspi.Text", "GetText",
-             GLib.Variant("(ii)", (0, -1)))]
+             GLib.Variant("(ii)", (0, -1))),
+            ("GetExtents", box, "org.a11y.atspi.Component", "GetExtents",
+             GLib.Variant("(u)", (0,))),
+            ("Action.GetName", box, "org.a11y.atspi.Action", "GetName",
+             GLib.Variant("(i)", (0,)))]
 
 
-def instructions(pid, work):
-    """The instructions the process runs in user space while work() runs."""
+def perf_instructions(pid, work):
+    """The instructions the process runs in user space while work() runs,
+    or None where perf cannot count them."""
     perf = subprocess.Popen(["perf", "stat", "-x", ",", "-e", "instructions:u", "-p", str(pid)],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     # perf has attached once it has read the process's threads; a short
@@ -62,29 +73,55 @@ def instructions(pid, work):
     raise RuntimeError(f"perf counted nothing: {said}")
 
 
-class NoCounters(Exception):
-    """perf cannot count this processor's instructions."""
+class Callgrind:
+    """Runs a program under callgrind with its counting off, and counts the
+    instructions of all its threads while work() runs."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def command(self, program):
+        return ["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                f"--callgrind-out-file={self.folder}/callgrind.%p", program]
+
+    def instructions(self, pid, work):
+        control = ["callgrind_control"]
+        subprocess.run(control + ["--instr=on", str(pid)], check=True, capture_output=True)
+        subprocess.run(control + ["--zero", str(pid)], check=True, capture_output=True)
+        work()
+        subprocess.run(control + ["--dump=calls", str(pid)], check=True, capture_output=True)
+        subprocess.run(control + ["--instr=off", str(pid)], check=True, capture_output=True)
+        dumps = sorted(glob.glob(f"{self.folder}/callgrind.{pid}.*"), key=os.path.getmtime)
+        with open(dumps[-1]) as dump:
+            for line in dump:
+                if line.startswith("summary:") or line.startswith("totals:"):
+                    return int(line.split()[1])
+        raise RuntimeError(f"callgrind counted nothing in {dumps[-1]}")
 
 
-def one_round(desktop, program, count, bus):
-    """Instructions per call, by call."""
+def one_round(desktop, program, count, bus, callgrind):
+    """Instructions per call, by call, or None where perf cannot count them."""
     from gi.repository import Gio
-    process = desktop.spawn([program], {"QT_QPA_PLATFORM": "xcb",
-                                        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+    command = callgrind.command(program) if callgrind else [program]
+    process = desktop.spawn(command, {"QT_QPA_PLATFORM": "xcb",
+                                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = wait_until(lambda: window_of(process.pid), "the window", timeout=120)
+        window = wait_until(lambda: window_of(process.pid), "the window", timeout=300)
         name = window.app.bus_name
         costs = {}
         for label, accessible, interface, method, arguments in calls_on(window):
             def work():
                 for _ in range(count):
                     bus.call_sync(name, accessible.path, interface, method, arguments, None,
-                                  Gio.DBusCallFlags.NONE, 5000, None)
+                                  Gio.DBusCallFlags.NONE, 60000, None)
             work()  # the first of each kind learns what it needs
-            counted = instructions(process.pid, work)
-            if counted is None:
-                raise NoCounters()
+            if callgrind:
+                counted = callgrind.instructions(process.pid, work)
+            else:
+                counted = perf_instructions(process.pid, work)
+                if counted is None:
+                    return None
             costs[label] = counted / count
         return costs
     finally:
@@ -98,19 +135,19 @@ def main():
     programs = {"guarded": sys.argv[1], "unguarded": sys.argv[2]}
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     count = int(sys.argv[4]) if len(sys.argv) > 4 else 2000
-    with Desktop() as desktop:
+    with Desktop() as desktop, tempfile.TemporaryDirectory() as folder:
         bus = accessibility_bus()
         results = {label: [] for label in programs}
-        try:
-            for _ in range(rounds):
-                for label, program in programs.items():
-                    results[label].append(one_round(desktop, program, count, bus))
-        except NoCounters:
-            # Time is no stand-in: a call takes tens of microseconds, and
-            # the clock's ticks are ten milliseconds.
-            print("perf cannot count instructions on this machine: no figures")
-            return
-    print(f"Instructions per call in user space, medians of {rounds} rounds of {count} calls:")
+        counter = "perf"
+        if one_round(desktop, programs["guarded"], 1, bus, None) is None:
+            counter = "callgrind"
+            count = max(1, count // 10)
+        for _ in range(rounds):
+            for label, program in programs.items():
+                callgrind = Callgrind(folder) if counter == "callgrind" else None
+                results[label].append(one_round(desktop, program, count, bus, callgrind))
+    print(f"Instructions per call, counted by {counter}, medians of {rounds} rounds of "
+          f"{count} calls:")
     print(f"{'call':<16} {'guarded':>10} {'unguarded':>10} {'ratio':>7}")
     for call in results["guarded"][0]:
         guarded = statistics.median(r[call] for r in results["guarded"])

@@ -29,7 +29,10 @@ def table():
     calls = [(ACCESSIBLE, m, "", ()) for m in (
         "GetChildren", "GetIndexInParent", "GetRelationSet", "GetRole", "GetRoleName",
         "GetLocalizedRoleName", "GetState", "GetAttributes", "GetApplication", "GetInterfaces")]
-    calls += [(ACCESSIBLE, "GetChildAtIndex", "i", (i,)) for i in (0, 1, -1)]
+    # Indices within and beyond every object's children: the group's 33
+    # boxes, and the window's own few.
+    calls += [(ACCESSIBLE, "GetChildAtIndex", "i", (i,))
+              for i in (0, 1, -1, 2, 5, 32, 33, 34, 35, 2**31 - 1, -2**31)]
     calls += [(PROPERTIES, "Get", "ss", (ACCESSIBLE, p)) for p in (
         "Name", "Description", "Parent", "ChildCount", "Locale", "AccessibleId", "HelpText")]
     # Not the application's Id: the registry gives each program its own.
