@@ -194,9 +194,9 @@ Verdict PropertyVerdict(const QDBusMessage& call, QDBusVirtualObject& adaptor)
         return Verdict::Refuse;
     }
     const QString interface = call.arguments().at(0).toString();
-    const Declared& declared =
-        interface == Accessible ? AccessibleDeclared(adaptor)
-                                : DeclaredAt(call.path(), ObjectAt(call.path()), adaptor);
+    const Declared& declared = interface == Accessible
+                                   ? AccessibleDeclared(adaptor)
+                                   : DeclaredAt(call.path(), ObjectAt(call.path()), adaptor);
     if (!declared.complete) {
         return Verdict::Pass;
     }
