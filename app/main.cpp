@@ -5,6 +5,7 @@
 #ifdef VELMARIN_GUARDS_ACCESSIBILITY_BUS
 #include "bus_guard.h"
 #endif
+#include "first_frame.h"
 #include "main_window.h"
 #include "startup.h"
 #include "toolkit_texts.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     startup.PlatformStarted();
 
+    velmarin::DrawWindowsBeforeAccessibility();
 #ifdef VELMARIN_GUARDS_ACCESSIBILITY_BUS
     velmarin::GuardAccessibilityBus();
 #endif

@@ -47,8 +47,9 @@ build_packages=("${player_packages[@]}" libgtest-dev libbenchmark-dev)
 # What it takes to show the window on a virtual display, play it from
 # outside and photograph it: X input and the accessibility bus.
 virtual_display_packages=(xvfb python3 python3-pyatspi python3-xlib python3-pil at-spi2-core dbus-daemon)
-# What else the end-to-end tests use: a Wayland compositor.
-end_to_end_packages=(qt6-wayland weston)
+# What else the end-to-end tests use: a Wayland compositor, and libdbus's
+# Python bindings, for a client on the bus that never answers.
+end_to_end_packages=(qt6-wayland weston python3-dbus)
 # Desktops unlike the development machine's: another widget style, another
 # default font, and fonts given in pixels by qt6ct's settings; fontconfig's
 # fc-list tells the build which fonts the machine has.

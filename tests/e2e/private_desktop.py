@@ -89,6 +89,20 @@ def accessibility_bus():
         | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 
 
+def squat_registry(address):
+    """A connection to the accessibility bus at address that owns the name of
+    the bus's registry, before the registry does, and never answers: with
+    no main loop to dispatch them, libdbus leaves every call to it unread.
+    The caller closes it."""
+    import dbus
+    connection = dbus.bus.BusConnection(address)
+    name = "org.a11y.atspi.Registry"
+    if connection.request_name(name, dbus.bus.NAME_FLAG_DO_NOT_QUEUE) != 1:
+        connection.close()
+        raise AssertionError(f"{name} is owned already")
+    return connection
+
+
 def set_accessibility_status(**properties):
     """Sets the current desktop's accessibility status on its session bus,
     as a desktop or a screen reader does when the user turns one on:
