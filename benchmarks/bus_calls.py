@@ -19,6 +19,7 @@ against the unguarded one's.
 
 import glob
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -56,6 +57,8 @@ def calls_on(window):
 def perf_instructions(pid, work):
     """The instructions the process runs in user space while work() runs,
     or None where perf cannot count them."""
+    if shutil.which("perf") is None:
+        return None
     perf = subprocess.Popen(["perf", "stat", "-x", ",", "-e", "instructions:u", "-p", str(pid)],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     # perf has attached once it has read the process's threads; a short
