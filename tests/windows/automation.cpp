@@ -4,7 +4,7 @@
 // for the tests under Wine, one line each (texts in UTF-8):
 //
 // `automation tree` walks the window's elements, each as
-//   element DEPTH TYPE LEFT TOP WIDTH HEIGHT NAME
+//   element DEPTH TYPE LEFT TOP WIDTH HEIGHT AUTOMATION-ID NAME
 // where TYPE is the control type (CheckBox, Edit, ...). Exits with 1,
 // saying nothing, while there is no such window.
 //
@@ -76,6 +76,21 @@ std::string NameOf(IUIAutomationElement* element)
     return text;
 }
 
+// The identifier Qt gives the element, "-" where it has none: one word.
+std::string IdOf(IUIAutomationElement* element)
+{
+    BSTR id = nullptr;
+    element->get_CurrentAutomationId(&id);
+    std::string text = Utf8(id);
+    SysFreeString(id);
+    for (char& c : text) {
+        if (c == ' ') {
+            c = '_';
+        }
+    }
+    return text.empty() ? "-" : text;
+}
+
 std::string TypeOf(IUIAutomationElement* element)
 {
     CONTROLTYPEID type = 0;
@@ -97,7 +112,7 @@ void Walk(IUIAutomationTreeWalker* walker, IUIAutomationElement* element, int de
     Say("element " + std::to_string(depth) + " " + TypeOf(element) + " " +
         std::to_string(box.left) + " " + std::to_string(box.top) + " " +
         std::to_string(box.right - box.left) + " " + std::to_string(box.bottom - box.top) + " " +
-        NameOf(element));
+        IdOf(element) + " " + NameOf(element));
     IUIAutomationElement* child = nullptr;
     walker->GetFirstChildElement(element, &child);
     while (child != nullptr) {

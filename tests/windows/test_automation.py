@@ -93,8 +93,8 @@ class Automation(unittest.TestCase):
             return result.stdout.decode("utf-8") if result.returncode == 0 else None
         found = []
         for line in wait_until(walked, "the window's elements", WAIT_SECONDS).splitlines():
-            _, depth, kind, left, top, width, height, name = line.split(" ", 7)
-            found.append(dict(depth=int(depth), type=kind, name=name,
+            _, depth, kind, left, top, width, height, identifier, name = line.split(" ", 8)
+            found.append(dict(depth=int(depth), type=kind, name=name, id=identifier,
                               box=(int(left), int(top), int(width), int(height))))
         return found
 
@@ -136,6 +136,17 @@ class Automation(unittest.TestCase):
             self.assertTrue(left <= x and x + width <= left + BOX_SIDE and width > 0
                             and top <= y and y + height <= top + BOX_SIDE and height > 0,
                             f"{box['name']} at {box['box']}")
+        # Qt gives each element the chain of its objects' names as its
+        # identifier: a box's tells its place, as its name does, and never
+        # its index, which is its value. Wine 10 answers it where the
+        # program gives it.
+        ids = [box["id"] for box in elements[3:-1]]
+        if any(i != "-" for i in ids):
+            for cell, identifier in enumerate(ids):
+                row, column = divmod(cell, COLUMNS)
+                self.assertTrue(identifier.endswith(f"Check1_r{row + 1}c{column + 1}"),
+                                identifier)
+                self.assertIsNone(re.search(r"Check1_\d", identifier), identifier)
         type(self).target = int(task[-11:-1])
 
     def test_2_a_game_by_keys_is_heard_tick_by_tick(self):
