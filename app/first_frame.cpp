@@ -28,27 +28,34 @@ class DrawFirst : public QAccessible::ActivationObserver {
 public:
     DrawFirst() { QAccessible::installActivationObserver(this); }
 
+    // Qt may be told twice that accessibility is on, the second time while
+    // the window is drawn for the first: Qt 6.11 on X is, by the desktop's
+    // bus and by the X root window. The second waits for the window too,
+    // in the same second, as Qt goes on with it first.
     void accessibilityActiveChanged(bool active) override
     {
-        if (!active || waiting_) {
+        constexpr int MostWaits = 4;
+        if (!active || waits_ == MostWaits) {
             return;
         }
-        waiting_ = true;
         // Widgets draw as their window is exposed; the timer only makes
         // sure that the wait ends in time where no window ever is.
         constexpr int MostMilliseconds = 1000;
-        const QDeadlineTimer deadline(MostMilliseconds);
+        if (waits_++ == 0) {
+            deadline_ = QDeadlineTimer(MostMilliseconds);
+        }
         QTimer tick;
         tick.start(MostMilliseconds / 20);
-        while (AnyWindowNotYetExposed() && !deadline.hasExpired()) {
+        while (AnyWindowNotYetExposed() && !deadline_.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                             QEventLoop::WaitForMoreEvents);
         }
-        waiting_ = false;
+        --waits_;
     }
 
 private:
-    bool waiting_ = false;
+    int waits_ = 0;
+    QDeadlineTimer deadline_;
 };
 
 }  // namespace
