@@ -17,15 +17,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # few texts in English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The folders that CPack makes itself, as those that the install makes.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesDir.cmake)
 # The summary above makes the first line; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Velmarin is a small desktop puzzle with a Russian interface. Its window
 shows a task, a grid of 33 check boxes without captions and a read-out.
-Every box is secretly worth a different power of two, and the boxes sit in
-the grid in a scrambled order; the read-out shows the sum of the ticked
-boxes. The player finds out what the boxes are worth and ticks exactly the
-ones that add up to the number at the end of the task.")
+Every box is secretly worth a number of its own, and the boxes sit in the
+grid in a scrambled order; the read-out shows the sum of the ticked boxes.
+The player finds out what the boxes are worth and ticks exactly the ones
+that add up to the number at the end of the task.")
 
 # Debian wants the licence as the package's copyright file and a changelog.
 set(changelog ${PROJECT_BINARY_DIR}/changelog)

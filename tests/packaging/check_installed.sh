@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
-# Installs the build into a scratch prefix and checks what a desktop reads
-# from it: the menu entry, the software-centre metadata, the icon and the
-# manual page.
+# Installs the build into a scratch prefix and checks the modes of what it
+# installs and what a desktop reads from it: the menu entry, the
+# software-centre metadata, the icon and the manual page.
 #   check_installed.sh BUILD_DIR APP_ID
 set -euo pipefail
 build_dir=$1 app_id=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+# Under the umask that Debian 13 gives its users: nothing installed may be
+# writable by the group.
+(umask 0002 && cmake --install "$build_dir" --prefix "$prefix" >/dev/null)
+writable=$(find "$prefix" -mindepth 1 -perm /g+w,o+w)
+[ -z "$writable" ] || { echo "installed writable by others: $writable"; exit 1; }
 
 for file in bin/velmarin \
     "share/applications/$app_id.desktop" \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
-# Builds the Debian package from the build folder, has lintian check it,
+# Builds the Debian package from the build folder under the umask that Debian
+# 13 gives its users, 0002, has lintian check it and every mode in it,
 # unpacks it and opens the unpacked program on a virtual display.
 #   check_package.sh BUILD_DIR SCREENSHOT_SCRIPT
 set -euo pipefail
@@ -9,7 +10,7 @@ build_dir=$1 screenshot=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build_dir" && cpack -G DEB -B "$work/out" >/dev/null)
+(cd "$build_dir" && umask 0002 && cpack -G DEB -B "$work/out" >/dev/null)
 packages=("$work"/out/*.deb)
 if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
     echo "no single .deb made"
@@ -26,6 +27,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ $maintainer == *@example.org* ]] || { echo "maintainer address outside example.org: $maintainer"; exit 1; }
 [ -z "$(dpkg-deb -f "$deb" Homepage)" ] || { echo "the package names a homepage"; exit 1; }
+
+# Folders 0755, files 0644, programs 0755, whatever the builder's umask.
+modes=$(dpkg-deb -c "$deb" | awk '{print $1}' | sort -u)
+unexpected=$(grep -vxE 'drwxr-xr-x|-rw-r--r--|-rwxr-xr-x' <<<"$modes" || true)
+[ -z "$unexpected" ] || { echo "modes in the package: $unexpected"; exit 1; }
 
 # Warnings fail too; lintian's own scratch files go with the work folder.
 TMPDIR=$work lintian --fail-on error,warning "$deb"
