@@ -136,17 +136,7 @@ class Automation(unittest.TestCase):
             self.assertTrue(left <= x and x + width <= left + BOX_SIDE and width > 0
                             and top <= y and y + height <= top + BOX_SIDE and height > 0,
                             f"{box['name']} at {box['box']}")
-        # Qt gives each element the chain of its objects' names as its
-        # identifier: a box's tells its place, as its name does, and never
-        # its index, which is its value. Wine 10 answers it where the
-        # program gives it.
-        ids = [box["id"] for box in elements[3:-1]]
-        if any(i != "-" for i in ids):
-            for cell, identifier in enumerate(ids):
-                row, column = divmod(cell, COLUMNS)
-                self.assertTrue(identifier.endswith(f"Check1_r{row + 1}c{column + 1}"),
-                                identifier)
-                self.assertIsNone(re.search(r"Check1_\d", identifier), identifier)
+        type(self).box_ids = [box["id"] for box in elements[3:-1]]
         type(self).target = int(task[-11:-1])
 
     def test_2_a_game_by_keys_is_heard_tick_by_tick(self):
@@ -207,6 +197,22 @@ class Automation(unittest.TestCase):
         self.assertLessEqual({name for _, name in focus}, names)
         self.assertEqual([line for line in events() if line.startswith("text-changed")],
                          ["text-changed Edit Сумма"] * ticks)
+
+
+    def test_3_identifiers_tell_a_box_by_its_place_alone(self):
+        """Qt gives each element the chain of its objects' names as its
+        AutomationId: a box's tells its place, as its name does, and never
+        its index, which is its value."""
+        ids = getattr(type(self), "box_ids", None)
+        if ids is None:
+            self.skipTest("the window's elements were not read")
+        if all(i == "-" for i in ids):
+            self.skipTest("this Wine gives its clients no AutomationId")
+        for cell, identifier in enumerate(ids):
+            row, column = divmod(cell, COLUMNS)
+            self.assertTrue(identifier.endswith(f"Check1_r{row + 1}c{column + 1}"), identifier)
+            self.assertIsNone(re.search(r"Check1_\d", identifier), identifier)
+        self.assertEqual(len(set(ids)), len(ids))
 
 
 if __name__ == "__main__":
