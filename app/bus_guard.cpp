@@ -11,6 +11,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 
@@ -145,7 +146,7 @@ public:
             // registered passes here; the calls that come once the guard
             // stands wait in the queue behind the look for the adaptor.
             QCoreApplication::instance()->installEventFilter(this);
-            QMetaObject::invokeMethod(this, &Guard::FindAdaptor, Qt::QueuedConnection);
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         }
         standing_ = bus.registerVirtualObject(AccessiblePath, &guarded_, QDBusConnection::SubPath);
         if (!standing_) {
@@ -154,6 +155,9 @@ public:
     }
 
 protected:
+    // The look for the adaptor, posted as the guard takes its path.
+    void customEvent(QEvent* /*event*/) override { FindAdaptor(); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ChildAdded && made_.size() < MadeAtMost) {

@@ -198,7 +198,6 @@ class Automation(unittest.TestCase):
         self.assertEqual([line for line in events() if line.startswith("text-changed")],
                          ["text-changed Edit Сумма"] * ticks)
 
-
     def test_3_identifiers_tell_a_box_by_its_place_alone(self):
         """Qt gives each element the chain of its objects' names as its
         AutomationId: a box's tells its place, as its name does, and never
