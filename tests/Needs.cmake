@@ -67,7 +67,10 @@ velmarin_find_program(file file)
 # and 13 ship it with brltty; testing, in December 2026, does not).
 find_library(VELMARIN_brltty-virtual-driver_LIBRARY brlttybvr PATH_SUFFIXES brltty)
 set(brltty-virtual-driver ${VELMARIN_brltty-virtual-driver_LIBRARY})
-velmarin_find_file(qt-wayland ${qt_plugins}/platforms/libqwayland-generic.so)
+# Qt's Wayland platform: one plugin for each kind of client buffer before
+# Qt 6.10, one for them all since.
+velmarin_find_file(qt-wayland ${qt_plugins}/platforms/libqwayland-generic.so
+    ${qt_plugins}/platforms/libqwayland.so)
 velmarin_find_file(adwaita-style ${qt_plugins}/styles/adwaita*.so)
 velmarin_find_file(qt6ct ${qt_plugins}/platformthemes/libqt6ct.so)
 velmarin_find_file(qt-russian ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm)
