@@ -103,11 +103,21 @@ class Puzzle:
         # The window holds the task's label and the group it names, which
         # holds the boxes and the read-out.
         children = list(self.window)
-        self.label = next(c for c in children if c.getRole() == pyatspi().ROLE_LABEL)
-        self.group = next(c for c in children if c.getRole() == pyatspi().ROLE_PANEL)
+        self.label = self._one(children, pyatspi().ROLE_LABEL, "the window", "task's label")
+        self.group = self._one(children, pyatspi().ROLE_PANEL, "the window", "group")
         controls = list(self.group)
-        self.readout = next(c for c in controls if c.getRole() == pyatspi().ROLE_TEXT)
+        self.readout = self._one(controls, pyatspi().ROLE_TEXT, "the group", "read-out")
         self.boxes = [c for c in controls if c.getRole() == pyatspi().ROLE_CHECK_BOX]
+
+    @staticmethod
+    def _one(children, role, where, what):
+        """The first of the children in that role; a program that has none
+        fails the test saying what it has instead."""
+        found = [c for c in children if c.getRole() == role]
+        if not found:
+            roles = ", ".join(c.getRoleName() for c in children) or "nothing"
+            raise AssertionError(f"{where} holds no {what}, only: {roles}")
+        return found[0]
 
     def end(self):
         """Closes the program, as a test that started it for itself ends."""
