@@ -23,12 +23,12 @@ import threading
 import time
 
 from Xlib import X, display as xdisplay
-from Xlib.ext import damage
 
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from private_desktop import Desktop, accessibility_bus_address, squat_registry  # noqa: E402
+from startup import end_run, first_paint  # noqa: E402
 
 GIVE_UP_SECONDS = 120
 
@@ -78,27 +78,11 @@ def one_run(desktop, x11, program, address):
     asker = threading.Thread(target=first_answer,
                              args=(address, process.pid, started, answered))
     asker.start()
-    watched = {}
-    painted = None
     try:
-        while painted is None and time.perf_counter() < started + GIVE_UP_SECONDS:
-            if not x11.pending_events():
-                time.sleep(0.001)
-                continue
-            event = x11.next_event()
-            if event.type == X.CreateNotify and not event.override:
-                watched[event.window.id] = event.window.damage_create(
-                    damage.DamageReportNonEmpty)
-            elif event.type == x11.extension_event.DamageNotify and event.drawable.id in watched:
-                painted = time.perf_counter() - started
+        painted = first_paint(x11, started, GIVE_UP_SECONDS)
         asker.join()
     finally:
-        process.terminate()
-        process.wait()
-        root.change_attributes(event_mask=X.NoEventMask)
-        x11.sync()
-        while x11.pending_events():
-            x11.next_event()
+        end_run(x11, process)
     return painted, answered[0] if answered else None
 
 

@@ -42,23 +42,33 @@ def one_run(x11, program, env):
     started = time.perf_counter()
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    watched = {}
-    painted = None
     try:
-        while painted is None:
-            event = x11.next_event()
-            if event.type == X.CreateNotify and not event.override:
-                # Watch every top-level window the program makes, before it
-                # can paint: painting needs the window mapped and exposed.
-                watched[event.window.id] = event.window.damage_create(
-                    damage.DamageReportNonEmpty)
-            elif event.type == x11.extension_event.DamageNotify and event.drawable.id in watched:
-                painted = time.perf_counter() - started
+        painted = first_paint(x11, started)
         time.sleep(SETTLE_SECONDS)
         memory = resident_kib(process.pid)
     finally:
         end_run(x11, process)
     return painted, memory
+
+
+def first_paint(x11, started, give_up=None):
+    """Seconds from `started` until the first paint of a top-level window
+    made since, as the X DAMAGE extension reports it; None where none came
+    within `give_up` seconds. The display's root must report its windows'
+    making (SubstructureNotifyMask) from before `started`."""
+    watched = {}
+    while give_up is None or time.perf_counter() < started + give_up:
+        if give_up is not None and not x11.pending_events():
+            time.sleep(0.001)
+            continue
+        event = x11.next_event()
+        if event.type == X.CreateNotify and not event.override:
+            # Watch every top-level window the program makes, before it
+            # can paint: painting needs the window mapped and exposed.
+            watched[event.window.id] = event.window.damage_create(damage.DamageReportNonEmpty)
+        elif event.type == x11.extension_event.DamageNotify and event.drawable.id in watched:
+            return time.perf_counter() - started
+    return None
 
 
 def end_run(x11, process):
