@@ -18,9 +18,15 @@ preset_dir() {
 say() { printf '%s\n' "$*" >&2; }
 
 # Installs whichever of the given Debian packages are missing, through sudo
-# when not run as root.
+# when not run as root, showing how much apt fetches and how far it has got.
+# Where there is no dpkg, says what to install and stops.
 need_packages() {
     local missing=() package
+    if ! command -v dpkg-query >/dev/null; then
+        say "This is not a Debian system: install the equivalents of these Debian packages, then"
+        say "run $0 again with them on the PATH: $*"
+        exit 1
+    fi
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
@@ -33,9 +39,25 @@ need_packages() {
         command -v sudo >/dev/null || { say "Need root or sudo to install ${missing[*]}."; exit 1; }
         as_root=(sudo)
     fi
+    say "  reading the archive's package lists"
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq </dev/null
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get install -y -q \
+        --no-install-recommends -o APT::Status-Fd=1 "${missing[@]}" </dev/null | apt_progress
+}
+
+# Turns apt-get's output and status lines into a few lines of progress: what
+# it will fetch, then every tenth of fetching and of installing.
+apt_progress() {
+    awk -F: '
+        /^Need to get|newly installed/ { print "  " $0; fflush() }
+        $1 == "dlstatus" || $1 == "pmstatus" {
+            phase = $1 == "dlstatus" ? "fetching" : "installing"
+            step = int($3 / 10)
+            if (phase != shown || step > last) {
+                printf "  %s: %d%%\n", phase, step * 10; fflush()
+                shown = phase; last = step
+            }
+        }' >&2
 }
 
 # What builds and runs the program. Qt's own translations give the toolkit's
@@ -165,4 +187,30 @@ configure_and_build() {
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# Runs ctest with the given arguments. Whenever ctest has printed nothing for
+# 15 s, says which tests are still running, so that a long test is never a
+# long silence.
+run_tests() {
+    local line pending=""
+    local -A running=()
+    ctest "$@" | while true; do
+        if IFS= read -r -t 15 line; then
+            line=$pending$line pending=""
+            printf '%s\n' "$line"
+            if [[ $line =~ ^\ *Start\ +[0-9]+:\ ([^ ]+) ]]; then
+                running[${BASH_REMATCH[1]}]=1
+            elif [[ $line =~ Test\ +#[0-9]+:\ ([^ ]+) ]]; then
+                unset "running[${BASH_REMATCH[1]}]"
+            fi
+        elif [ $? -gt 128 ]; then
+            # Timed out; what came of a line so far is kept for the rest of it.
+            pending+=$line
+            [ ${#running[@]} -eq 0 ] || say "    ... still running: ${!running[*]}"
+        else
+            break
+        fi
+    done
+    return "${PIPESTATUS[0]}"
 }
