@@ -69,9 +69,18 @@ void DropScaleFactorQtCannotDrawAt()
 
 }  // namespace
 
+#ifdef Q_OS_WIN
+// The program's Qt for Windows shows a box of its own, in English, for a
+// platform it cannot start, unless told that the program says so itself.
+constexpr const char* SaysPlatformFailureItself = "QT_WIN_NO_PLATFORM_PLUGIN_MESSAGEBOX";
+#endif
+
 Startup::Startup()
 {
     DropScaleFactorQtCannotDrawAt();
+#ifdef Q_OS_WIN
+    qputenv(SaysPlatformFailureItself, "1");
+#endif
     holding = this;
     defaultHandler_ = qInstallMessageHandler(Hold);
 }
@@ -86,6 +95,9 @@ void Startup::Hold(QtMsgType type, const QMessageLogContext& /*context*/, const 
 
 void Startup::PlatformStarted()
 {
+#ifdef Q_OS_WIN
+    qunsetenv(SaysPlatformFailureItself);
+#endif
     if (QGuiApplication::primaryScreen() == nullptr) {
         ExitAtStartup(WhyTheWindowCannotOpen(
             QStringLiteral("the %1 platform has no screen to open the window on")

@@ -95,13 +95,17 @@ wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tess
 # What builds the page for web browsers: emscripten, and what compresses
 # the page's files.
 web_packages=(cmake ninja-build emscripten brotli)
-# Where Debian keeps the Node.js modules that its packages bring.
-debian_node_modules=/usr/share/nodejs
 # What plays the page in browsers and reads it: Chromium, driven over its
 # DevTools protocol, Firefox, driven over WebDriver BiDi, the OCR that
 # reads the task from its pixels.
 browser_packages=(chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr
     tesseract-ocr-rus fonts-dejavu-core)
+# Where Debian keeps what these scripts use: the Node.js modules that its
+# packages bring, GoogleTest's source (googletest), and the build machine's
+# CMake packages (those of the host Qt's tools), in its multiarch folder.
+debian_node_modules=/usr/share/nodejs
+debian_googletest_source=/usr/src/googletest
+debian_cmake_packages() { echo "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"; }
 # The version of axe-core that checks the page in the browser.
 axe_core_version=4.10
 lint_packages=(clang clang-format clang-tidy flake8 shellcheck git)
