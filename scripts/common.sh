@@ -105,7 +105,7 @@ browser_packages=(chromium firefox-esr python3 python3-websocket python3-pil tes
 # CMake packages (those of the host Qt's tools), in its multiarch folder.
 debian_node_modules=/usr/share/nodejs
 debian_googletest_source=/usr/src/googletest
-debian_cmake_packages() { echo "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"; }
+debian_cmake_packages() { echo "/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake"; }
 # The version of axe-core that checks the page in the browser.
 axe_core_version=4.10
 lint_packages=(clang clang-format clang-tidy flake8 shellcheck git)
