@@ -24,7 +24,9 @@ ManifestDPIAware true
 !define PROGRAM "velmarin.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velmarin.velmarin"
 
-Name "${NAME}"
+; NSIS's Russian texts put the name where Russian would inflect it
+; ("Установка …", "мастера установки …"): in quotes it reads right there.
+Name "«${NAME}»"
 BrandingText "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Velmarin"
@@ -34,7 +36,8 @@ VIAddVersionKey /LANG=1049 "ProductName" "${NAME}"
 VIAddVersionKey /LANG=1049 "FileDescription" "Установка программы ${NAME}"
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "CompanyName" "The Velmarin developers"
-VIAddVersionKey /LANG=1049 "LegalCopyright" "MIT License"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 The Velmarin developers"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
@@ -98,7 +101,7 @@ Function un.onInit
 FunctionEnd
 
 !insertmacro WAIT_FOR_PROGRAM_CLOSED "" "продолжить установку"
-!insertmacro WAIT_FOR_PROGRAM_CLOSED "un." "удалить его"
+!insertmacro WAIT_FOR_PROGRAM_CLOSED "un." "удалить программу"
 
 ; The files are named one by one, so that the uninstaller removes what the
 ; installer put there and nothing else of the folder the user chose.

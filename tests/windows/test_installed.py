@@ -256,7 +256,7 @@ class Installed(unittest.TestCase):
         # Asked, each says in Russian to close the program first; Cancel
         # ends it with status 1, having changed nothing.
         for argv, page, then in (([WINE, SETUP], "Установить", "продолжить установку."),
-                                 (self.uninstaller(), "Удалить", "удалить его.")):
+                                 (self.uninstaller(), "Удалить", "удалить программу.")):
             with self.subTest(page=page):
                 process = self.windows.spawn(argv, env=self.windows.environment,
                                              stdout=subprocess.DEVNULL,
