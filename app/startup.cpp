@@ -3,6 +3,7 @@
 #include "startup.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -30,12 +31,16 @@ void Say(const QString& what)
 }
 
 // A Windows program started from its icon has no standard error to read: it
-// says why in a message box as well.
+// tells the player in a message box as well, in Russian alone, and leaves
+// the account above for a debugger too.
 [[noreturn]] void ExitAtStartup(const QString& why)
 {
     Say(why);
 #ifdef Q_OS_WIN
-    const QString text = QStringLiteral("Окно программы не удалось открыть.\n\n") + why;
+    OutputDebugStringW(
+        reinterpret_cast<const wchar_t*>((QStringLiteral("velmarin: ") + why + u'\n').utf16()));
+    const QString text = QStringLiteral("Окно программы не удалось открыть.\n\n") +
+                         ForThePlayer(why, qEnvironmentVariable("QT_QPA_PLATFORM"));
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()), L"Вельмарин",
                 MB_OK | MB_ICONERROR);
 #endif
@@ -121,6 +126,33 @@ bool Startup::QtSaid(const char* words) const
     return std::any_of(held_.cbegin(), held_.cend(), [words](const Message& message) {
         return message.text.contains(QLatin1String(words));
     });
+}
+
+QString ForThePlayer(const QString& why, const QString& platformVariable)
+{
+    // Qt names the platform it could not find in quotes; the name comes from
+    // the command line or the environment, and is shown only so far.
+    constexpr qsizetype LongestNameShown = 40;
+    static const QRegularExpression named(
+        QStringLiteral("find the Qt platform plugin \"([^\"]*)\""));
+    const QRegularExpressionMatch match = named.match(why);
+    if (!match.hasMatch()) {
+        return QStringLiteral(
+            "Графическая система Windows не дала программе открыть окно. Подробности "
+            "программа записала в стандартный поток ошибок и в отладочный вывод Windows.");
+    }
+    const QString name = match.captured(1);
+    const QString shown =
+        name.size() <= LongestNameShown ? name : name.left(LongestNameShown) + QStringLiteral("…");
+    const QString remedy = !platformVariable.isEmpty() && platformVariable == name
+                               ? QStringLiteral(
+                                     "Удалите переменную окружения QT_QPA_PLATFORM или задайте ей "
+                                     "значение windows.")
+                               : QStringLiteral("Запустите программу без параметра -platform.");
+    return QStringLiteral(
+               "Программе велели открыть окно на графической платформе «%1», "
+               "которой у неё нет. %2")
+        .arg(shown, remedy);
 }
 
 // A display that is not there, or does not answer, is said plainly: Qt

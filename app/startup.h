@@ -40,4 +40,9 @@ private:
     QList<Message> held_;
 };
 
+// What the player is told, in Russian, when the window cannot open for the
+// reason WHY (the program's account, with Qt's words): what went wrong and
+// what to do. PLATFORM_VARIABLE is QT_QPA_PLATFORM's value.
+[[nodiscard]] QString ForThePlayer(const QString& why, const QString& platformVariable);
+
 }  // namespace velmarin

@@ -313,7 +313,8 @@ class Installed(unittest.TestCase):
 
     def test_08_says_in_a_message_box_why_its_window_cannot_open(self):
         # Qt reads the platform from the command line too; there is none of
-        # that name. Qt's own box, in English, is not shown.
+        # that name. Qt's own box, in English, is not shown, and the
+        # program's is in Russian alone, with what to do.
         program = self.windows.spawn([WINE, os.path.join(self.folder, "velmarin.exe"),
                                       "-platform", "nowhere"],
                                      env=self.windows.environment, stdout=subprocess.DEVNULL,
@@ -321,7 +322,10 @@ class Installed(unittest.TestCase):
         title, text = self.message_box(OK)
         self.assertEqual(title, TITLE)
         self.assertTrue(text.startswith("Окно программы не удалось открыть. "), text)
-        self.assertIn('"nowhere"', text)
+        self.assertIn("«nowhere»", text)
+        self.assertTrue(text.endswith("Запустите программу без параметра -platform."), text)
+        for english in ("Could", "plugin", "application", "Reinstall", '""'):
+            self.assertNotIn(english, text)
         self.assertEqual(program.wait(timeout=WAIT_SECONDS), 1)
 
     def test_09_the_readout_has_the_windows_font(self):
