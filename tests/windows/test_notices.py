@@ -97,6 +97,25 @@ class Zip(unittest.TestCase):
         self.assertIn("MIT License", self.texts["LICENSE.txt"])
         self.assertIn("velmarin.exe", self.texts["licenses/README.txt"])
 
+    def test_the_readme_names_qts_exact_source_and_its_patches(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            raw = archive.read(f"{self.folder}/licenses/README.txt")
+        # Notepad and `type` read it right: UTF-8 with its mark, CRLF.
+        self.assertTrue(raw.startswith(b"\xef\xbb\xbf"))
+        self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"))
+        readme = self.texts["licenses/README.txt"]
+        version = os.environ["VELMARIN_QT_SOURCE_VERSION"]
+        self.assertTrue(version)
+        self.assertIn(f"apt-get source qt6-base={version}", readme)
+        self.assertIn("https://snapshot.debian.org/package/qt6-base/"
+                      + version.replace("+", "%2B") + "/", readme)
+        patches = sorted(os.path.basename(patch) for patch in glob.glob(
+            os.path.join(os.environ["VELMARIN_SOURCE"], "patches/qt6-base/*-windows-*.patch")))
+        self.assertTrue(patches)
+        for patch in patches:
+            self.assertIn(f"qt6-base-patches/{patch}", readme)
+            self.assertIn(f"{self.folder}/licenses/qt6-base-patches/{patch}", self.names)
+
     def licence_text_is_there(self, notice, name):
         """True where the notice holds the licence's text as a paragraph of
         its own, or the common licences it points to are beside it."""
