@@ -54,9 +54,10 @@ install(FILES ${qt_patches} DESTINATION licenses/qt6-base-patches)
 set(readme ${PROJECT_SOURCE_DIR}/data/windows/README.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
 file(READ ${readme} text)
+string(CONFIGURE "${text}" text @ONLY)
+string(REPLACE "\n" "\r\n" text "${text}")
 string(ASCII 239 187 191 utf8_mark)
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/licenses/README.txt CONTENT "${utf8_mark}${text}"
-    @ONLY NEWLINE_STYLE CRLF)
+file(WRITE ${PROJECT_BINARY_DIR}/licenses/README.txt "${utf8_mark}${text}")
 install(FILES ${PROJECT_BINARY_DIR}/licenses/README.txt DESTINATION licenses)
 
 find_program(VELMARIN_MAKENSIS makensis REQUIRED)
