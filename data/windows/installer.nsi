@@ -75,28 +75,85 @@ Function ${un}WaitForProgramClosed
     closed:
 FunctionEnd
 !macroend
-; The copy that the uninstaller leaves behind when run from its folder:
-; it removes the uninstaller's file as soon as that has ended, and the
-; folder with it, and does nothing else.
 !include "FileFunc.nsh"
+
+; How many folders, the install folder and those it is in, the installer
+; makes, counted before it makes them: the uninstaller removes as many.
+; Each turn takes a folder off the path, so the loop ends.
+Function CountFoldersToMake
+    StrCpy $R9 0
+    StrCpy $R8 "$INSTDIR"
+    loop:
+    StrCmp $R8 "" done
+    IfFileExists "$R8\*.*" done
+    IntOp $R9 $R9 + 1
+    ${GetParent} "$R8" $R8
+    Goto loop
+    done:
+FunctionEnd
+
+; Removes the install folder and, where each is empty, the $R9 - 1 folders
+; above it that the installer made.
+!macro REMOVE_FOLDERS_MADE un
+Function ${un}RemoveFoldersMade
+    StrCpy $R8 "$INSTDIR"
+    IntCmp $R9 1 0 0 +2
+    StrCpy $R9 1
+    loop:
+    RMDir "$R8"
+    ${GetParent} "$R8" $R8
+    IntOp $R9 $R9 - 1
+    IntCmp $R9 0 done done
+    StrCmp $R8 "" done loop
+    done:
+FunctionEnd
+!macroend
+!insertmacro REMOVE_FOLDERS_MADE "un."
+
+; A copy of the uninstaller in the user's temporary folder, started with
+; /CLEANUP=PID /FOLDERS=N: it waits for the uninstaller of that process to
+; end, however long its last page stays open, then removes its file, which
+; could not go while it ran, the folder NSIS made for it if it ran from a
+; copy of its own, and the folders the installer made; then itself, through
+; the command interpreter, once it has ended. Only an uninstaller's file is
+; removed: uninstall.exe in the install folder, or NSIS's Un.exe in a folder
+; of its own in the temporary folder.
 Function un.onInit
     ${GetParameters} $0
     ClearErrors
-    ${GetOptions} $0 "/CLEANUP" $1
+    ${GetOptions} $0 "/CLEANUP=" $1
     IfErrors 0 cleanup
     Return
     cleanup:
-    StrCpy $1 0
-    retry:
-    Delete "$INSTDIR\uninstall.exe"
-    IfFileExists "$INSTDIR\uninstall.exe" 0 removed
-    IntOp $1 $1 + 1
-    ; Ten seconds at most.
-    IntCmp $1 100 removed
-    Sleep 100
-    Goto retry
-    removed:
-    RMDir "$INSTDIR"
+    ${GetOptions} $0 "/FOLDERS=" $R9
+    IntOp $1 $1 + 0
+    IntOp $R9 $R9 + 0
+    ; SYNCHRONIZE and PROCESS_QUERY_LIMITED_INFORMATION.
+    System::Call 'kernel32::OpenProcess(i 0x101000, i 0, i r1) p .r2'
+    StrCmp $2 0 itself
+    System::Call 'kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r3, *i ${NSIS_MAX_STRLEN}) i .r4'
+    System::Call 'kernel32::WaitForSingleObject(p r2, i -1) i'
+    System::Call 'kernel32::CloseHandle(p r2) i'
+    StrCmp $4 0 itself
+    StrCmp $3 "$INSTDIR\uninstall.exe" ours
+    ${GetFileName} "$3" $5
+    StrCmp $5 "Un.exe" 0 itself
+    ${GetParent} "$3" $6
+    ${GetParent} "$6" $7
+    ; The temporary folder may be named by its short name.
+    System::Call 'kernel32::GetLongPathNameW(w "$TEMP", w .r8, i ${NSIS_MAX_STRLEN}) i'
+    StrCmp $7 "$8" 0 itself
+    Delete "$3"
+    RMDir "$6"
+    Goto folders
+    ours:
+    Delete "$3"
+    folders:
+    Call un.RemoveFoldersMade
+    itself:
+    ExecShell "" "$SYSDIR\cmd.exe" \
+        '/c for /l %i in (1,1,10000) do @(del /f /q "$EXEPATH" 2>nul & if not exist "$EXEPATH" exit)' \
+        SW_HIDE
     Quit
 FunctionEnd
 
@@ -107,6 +164,11 @@ FunctionEnd
 ; installer put there and nothing else of the folder the user chose.
 Section
     Call WaitForProgramClosed
+    ; Installed again, the folders are there: those the first made count.
+    Call CountFoldersToMake
+    ReadRegDWORD $R7 HKCU "${UNINSTALL_KEY}" "FoldersMade"
+    IntCmp $R9 $R7 +2 0 +2
+    StrCpy $R9 $R7
     !include "${FILES}-install.nsh"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\${PROGRAM}"
@@ -125,20 +187,22 @@ Section
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE}
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "FoldersMade" $R9
 SectionEnd
 
 Section "Uninstall"
     Call un.WaitForProgramClosed
     !include "${FILES}-remove.nsh"
     Delete "$SMPROGRAMS\${NAME}.lnk"
+    ReadRegDWORD $R9 HKCU "${UNINSTALL_KEY}" "FoldersMade"
+    StrCpy $R6 $R9
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
-    ; Running from its folder, the uninstaller cannot remove its own file: a
-    ; copy of it in the user's temporary folder (where NSIS puts its own
-    ; when started otherwise) removes it, and the folder, once this one ends.
+    ; Where this runs from NSIS's copy, its file is free to go, and with it
+    ; the folders; where it runs from its folder, they go once it has ended,
+    ; as does NSIS's copy, through a copy of this in the temporary folder.
     Delete "$INSTDIR\uninstall.exe"
-    IfFileExists "$INSTDIR\uninstall.exe" 0 removed
-    CopyFiles /SILENT "$INSTDIR\uninstall.exe" "$TEMP\velmarin-uninstall.exe"
-    Exec '"$TEMP\velmarin-uninstall.exe" /S /CLEANUP _?=$INSTDIR'
-    removed:
-    RMDir "$INSTDIR"
+    Call un.RemoveFoldersMade
+    System::Call 'kernel32::GetCurrentProcessId() i .r0'
+    CopyFiles /SILENT "$EXEPATH" "$TEMP\velmarin-cleanup.exe"
+    Exec '"$TEMP\velmarin-cleanup.exe" /CLEANUP=$0 /FOLDERS=$R6 _?=$INSTDIR'
 SectionEnd

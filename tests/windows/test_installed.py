@@ -34,6 +34,9 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.v
 COPY_SECONDS = 5
 # Message boxes' buttons, by their ids.
 OK, CANCEL = 1, 2
+PROGRAM = "velmarin.exe"
+# Longer than any wait of the uninstaller's for its own end.
+LAST_PAGE_SECONDS = 30
 # What the installer and the uninstaller say while the program runs.
 RUNNING = TITLE + " сейчас запущен. Закройте его, чтобы "
 
@@ -109,6 +112,37 @@ class Installed(unittest.TestCase):
                                              check=False).returncode == 0
         return state
 
+    def prefix(self):
+        """What of the prefix an installer may touch, as it is: the paths
+        under drive C: but Windows' own folder, and the user's registry but
+        Wine's own settings; without what these tests write there."""
+        drive = self.windows.drive_c()
+        paths = set()
+        for top, folders, names in os.walk(drive):
+            if top == drive:
+                folders.remove("windows")
+                names = [name for name in names if not name.endswith(".reg")]
+            paths.update(os.path.relpath(os.path.join(top, name), drive)
+                         for name in folders + names)
+        self.windows.run([WINE, "reg", "export", "HKCU", "C:\\user.reg", "/y"])
+        with open(self.windows.drive_c("user.reg"), encoding="utf-16") as exported:
+            keys = re.split(r"\r?\n(?=\[)", exported.read())
+        registry = {key for key in keys if not key.startswith("[HKEY_CURRENT_USER\\Software\\Wine")}
+        return paths, registry
+
+    def assert_prefix_becomes(self, before, what):
+        """Waits for the prefix to be as it was before, and says what is left
+        if it does not become so."""
+        def same():
+            return self.prefix() == before
+        try:
+            wait_until(same, what, WAIT_SECONDS)
+        except AssertionError:
+            paths, registry = self.prefix()
+            self.fail(f"{what}: left {sorted(paths - before[0])} and "
+                      f"{sorted(key.splitlines()[0] for key in registry - before[1])}; "
+                      f"gone {sorted(before[0] - paths)}")
+
     def read_text(self, shot):
         """The Russian text in a picture, read as a person reads it: enlarged
         four times for the OCR engine, which wants letters larger than a
@@ -162,11 +196,12 @@ class Installed(unittest.TestCase):
 
     def test_01_installs_for_the_user_alone(self):
         # Started plainly, as from Explorer, the uninstaller goes on from a
-        # copy of itself and returns at once; the copy removes everything.
+        # copy of itself and returns at once; the copy removes everything,
+        # itself too, and the folders the installer made.
+        type(self).fresh = self.prefix()
         self.windows.run([WINE, SETUP, "/S"])
         self.windows.run([WINE, os.path.join(self.folder, "uninstall.exe"), "/S"])
-        wait_until(lambda: not os.path.exists(self.folder), "the program's folder to go",
-                   WAIT_SECONDS)
+        self.assert_prefix_becomes(self.fresh, "the plain uninstall to leave the prefix as it was")
 
         result = self.windows.run([WINE, SETUP, "/S"])
         self.assertEqual(result.returncode, 0)
@@ -355,8 +390,30 @@ class Installed(unittest.TestCase):
         left = [os.path.relpath(os.path.join(top, name), self.folder)
                 for top, _, names in os.walk(self.folder) for name in names]
         self.assertLessEqual(set(left), {"uninstall.exe"})
-        wait_until(lambda: not os.path.exists(self.folder), "the program's folder to go",
-                   WAIT_SECONDS)
+        self.assert_prefix_becomes(self.fresh, "the quiet uninstall to leave the prefix as it was")
+
+    def test_11_an_uninstall_whose_last_page_stays_open_leaves_nothing(self):
+        self.windows.run([WINE, SETUP, "/S"])
+        process = self.windows.spawn(self.uninstaller(), env=self.windows.environment,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(self.press_next(), "Удалить")
+        wait_until(lambda: not os.path.exists(os.path.join(self.folder, PROGRAM)),
+                   "the uninstaller to remove the program", WAIT_SECONDS)
+        # The player reads the last page a while.
+        time.sleep(LAST_PAGE_SECONDS)
+        self.assertEqual(self.press_next(), "Закрыть")
+        self.assertEqual(process.wait(timeout=WAIT_SECONDS), 0)
+        self.assert_prefix_becomes(self.fresh, "the uninstall to leave the prefix as it was")
+
+    def test_12_an_install_into_new_folders_takes_them_away_again(self):
+        folder = "C:\\Мои игры\\Вельмарин"
+        self.assertEqual(self.windows.run([WINE, SETUP, "/S", "/D=" + folder]).returncode, 0)
+        self.assertTrue(os.path.isfile(self.windows.drive_c("Мои игры", "Вельмарин", PROGRAM)))
+        quiet = re.search(r'"QuietUninstallString"="(.*)"', self.uninstall_entry()).group(1)
+        self.assertIn(folder, quiet)
+        self.assertEqual(self.windows.run([WINE, folder + "\\uninstall.exe", "/S",
+                                           "_?=" + folder]).returncode, 0)
+        self.assert_prefix_becomes(self.fresh, "the uninstall to take the folders it made")
 
 
 if __name__ == "__main__":
