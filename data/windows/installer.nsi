@@ -110,14 +110,15 @@ FunctionEnd
 !macroend
 !insertmacro REMOVE_FOLDERS_MADE "un."
 
-; A copy of the uninstaller in the user's temporary folder, started with
-; /CLEANUP=PID /FOLDERS=N: it waits for the uninstaller of that process to
-; end, however long its last page stays open, then removes its file, which
-; could not go while it ran, the folder NSIS made for it if it ran from a
-; copy of its own, and the folders the installer made; then itself, through
-; the command interpreter, once it has ended. Only an uninstaller's file is
-; removed: uninstall.exe in the install folder, or NSIS's Un.exe in a folder
-; of its own in the temporary folder.
+; A copy of the uninstaller in the user's temporary folder, started as
+;   velmarin-cleanup.exe /CLEANUP=PID /COPY=FOLDER /FOLDERS=N _?=INSTDIR
+; waits for the uninstaller, process PID, to end, however long its last
+; page stays open. Then it removes the uninstaller's file, which could not
+; go while it ran: NSIS's copy Un.exe and its folder FOLDER in the temporary
+; folder, or, with a FOLDER of "-", uninstall.exe in the install folder,
+; once the program is gone from there. Then the N folders the installer
+; made, where empty, and itself, through the command interpreter, once it
+; has ended.
 Function un.onInit
     ${GetParameters} $0
     ClearErrors
@@ -125,29 +126,30 @@ Function un.onInit
     IfErrors 0 cleanup
     Return
     cleanup:
+    ${GetOptions} $0 "/COPY=" $5
     ${GetOptions} $0 "/FOLDERS=" $R9
     IntOp $1 $1 + 0
     IntOp $R9 $R9 + 0
-    ; SYNCHRONIZE and PROCESS_QUERY_LIMITED_INFORMATION.
-    System::Call 'kernel32::OpenProcess(i 0x101000, i 0, i r1) p .r2'
-    StrCmp $2 0 itself
-    System::Call 'kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r3, *i ${NSIS_MAX_STRLEN}) i .r4'
+    ; SYNCHRONIZE; an uninstaller that has ended already is not waited for.
+    System::Call 'kernel32::OpenProcess(i 0x100000, i 0, i r1) p .r2'
+    StrCmp $2 0 ended
     System::Call 'kernel32::WaitForSingleObject(p r2, i -1) i'
     System::Call 'kernel32::CloseHandle(p r2) i'
-    StrCmp $4 0 itself
-    StrCmp $3 "$INSTDIR\uninstall.exe" ours
-    ${GetFileName} "$3" $5
-    StrCmp $5 "Un.exe" 0 itself
-    ${GetParent} "$3" $6
-    ${GetParent} "$6" $7
-    ; The temporary folder may be named by its short name.
-    System::Call 'kernel32::GetLongPathNameW(w "$TEMP", w .r8, i ${NSIS_MAX_STRLEN}) i'
-    StrCmp $7 "$8" 0 itself
-    Delete "$3"
-    RMDir "$6"
+    ended:
+    StrCmp $5 "-" own
+    ; Only a folder NSIS names so, right in the temporary folder.
+    StrCpy $6 $5 4
+    StrCmp $6 "~nsu" 0 folders
+    StrCpy $6 $5 "" -4
+    StrCmp $6 ".tmp" 0 folders
+    ${GetFileName} "$TEMP\$5" $6
+    StrCmp $6 $5 0 folders
+    Delete "$TEMP\$5\Un.exe"
+    RMDir "$TEMP\$5"
     Goto folders
-    ours:
-    Delete "$3"
+    own:
+    IfFileExists "$INSTDIR\${PROGRAM}" itself
+    Delete "$INSTDIR\uninstall.exe"
     folders:
     Call un.RemoveFoldersMade
     itself:
@@ -197,12 +199,19 @@ Section "Uninstall"
     ReadRegDWORD $R9 HKCU "${UNINSTALL_KEY}" "FoldersMade"
     StrCpy $R6 $R9
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; The list of programs' key, where the installer made it.
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
     ; Where this runs from NSIS's copy, its file is free to go, and with it
     ; the folders; where it runs from its folder, they go once it has ended,
     ; as does NSIS's copy, through a copy of this in the temporary folder.
     Delete "$INSTDIR\uninstall.exe"
     Call un.RemoveFoldersMade
+    ; The folder of NSIS's copy of this, if this is one.
+    StrCpy $1 "-"
+    StrCmp "$EXEDIR" "$INSTDIR" inplace
+    ${GetFileName} "$EXEDIR" $1
+    inplace:
     System::Call 'kernel32::GetCurrentProcessId() i .r0'
     CopyFiles /SILENT "$EXEPATH" "$TEMP\velmarin-cleanup.exe"
-    Exec '"$TEMP\velmarin-cleanup.exe" /CLEANUP=$0 /FOLDERS=$R6 _?=$INSTDIR'
+    Exec '"$TEMP\velmarin-cleanup.exe" /CLEANUP=$0 /COPY=$1 /FOLDERS=$R6 _?=$INSTDIR'
 SectionEnd

@@ -115,7 +115,7 @@ class Installed(unittest.TestCase):
     def prefix(self):
         """What of the prefix an installer may touch, as it is: the paths
         under drive C: but Windows' own folder, and the user's registry but
-        Wine's own settings; without what these tests write there."""
+        Wine's own settings; without the files these tests write there."""
         drive = self.windows.drive_c()
         paths = set()
         for top, folders, names in os.walk(drive):
@@ -127,7 +127,11 @@ class Installed(unittest.TestCase):
         self.windows.run([WINE, "reg", "export", "HKCU", "C:\\user.reg", "/y"])
         with open(self.windows.drive_c("user.reg"), encoding="utf-16") as exported:
             keys = re.split(r"\r?\n(?=\[)", exported.read())
-        registry = {key for key in keys if not key.startswith("[HKEY_CURRENT_USER\\Software\\Wine")}
+        # Wine makes the console's settings when a console program first
+        # runs; Windows has them from the start.
+        registry = {key for key in keys
+                    if not key.startswith(("[HKEY_CURRENT_USER\\Software\\Wine",
+                                           "[HKEY_CURRENT_USER\\Console"))}
         return paths, registry
 
     def assert_prefix_becomes(self, before, what):
