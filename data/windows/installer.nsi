@@ -126,6 +126,8 @@ Function un.onInit
     IfErrors 0 cleanup
     Return
     cleanup:
+    ; Started in the folder of NSIS's copy, it would keep that from going.
+    SetOutPath "$TEMP"
     ${GetOptions} $0 "/COPY=" $5
     ${GetOptions} $0 "/FOLDERS=" $R9
     IntOp $1 $1 + 0

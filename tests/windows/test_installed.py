@@ -410,9 +410,11 @@ class Installed(unittest.TestCase):
         self.assert_prefix_becomes(self.fresh, "the uninstall to leave the prefix as it was")
 
     def test_12_an_install_into_new_folders_takes_them_away_again(self):
-        folder = "C:\\Мои игры\\Вельмарин"
+        # (Wine quotes an argument with a space, where NSIS takes /D= as it
+        # stands.)
+        folder = "C:\\Игры\\Вельмарин"
         self.assertEqual(self.windows.run([WINE, SETUP, "/S", "/D=" + folder]).returncode, 0)
-        self.assertTrue(os.path.isfile(self.windows.drive_c("Мои игры", "Вельмарин", PROGRAM)))
+        self.assertTrue(os.path.isfile(self.windows.drive_c("Игры", "Вельмарин", PROGRAM)))
         quiet = re.search(r'"QuietUninstallString"="(.*)"', self.uninstall_entry()).group(1)
         self.assertIn(folder, quiet)
         self.assertEqual(self.windows.run([WINE, folder + "\\uninstall.exe", "/S",
