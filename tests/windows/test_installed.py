@@ -416,7 +416,7 @@ class Installed(unittest.TestCase):
         self.assertEqual(self.windows.run([WINE, SETUP, "/S", "/D=" + folder]).returncode, 0)
         self.assertTrue(os.path.isfile(self.windows.drive_c("Игры", "Вельмарин", PROGRAM)))
         quiet = re.search(r'"QuietUninstallString"="(.*)"', self.uninstall_entry()).group(1)
-        self.assertIn(folder, quiet)
+        self.assertIn(folder, quiet.replace("\\\\", "\\"))
         self.assertEqual(self.windows.run([WINE, folder + "\\uninstall.exe", "/S",
                                            "_?=" + folder]).returncode, 0)
         self.assert_prefix_becomes(self.fresh, "the uninstall to take the folders it made")
