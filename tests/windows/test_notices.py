@@ -15,6 +15,7 @@ import fnmatch
 import glob
 import os
 import re
+import struct
 import sys
 import unittest
 import zipfile
@@ -80,6 +81,21 @@ def licence_names(expression):
     return [name for name in re.split(r"\s+(?:or|and)\s+|,\s*", expression) if name.strip()]
 
 
+def certificate_table(image):
+    """Where a Windows executable keeps its signature, and how long it is:
+    (0, 0) in one that is not signed."""
+    header = struct.unpack_from("<I", image, 0x3C)[0]
+    if image[header:header + 4] != b"PE\0\0":
+        raise ValueError("not a Windows executable")
+    optional = header + 24
+    magic = struct.unpack_from("<H", image, optional)[0]
+    # The data directories follow the optional header's fields, 96 bytes of
+    # them in a 32-bit image, 112 in a 64-bit one; the fifth is the
+    # certificate table.
+    directories = optional + (112 if magic == 0x20B else 96)
+    return struct.unpack_from("<II", image, directories + 4 * 8)
+
+
 class Zip(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -115,6 +131,16 @@ class Zip(unittest.TestCase):
         for patch in patches:
             self.assertIn(f"qt6-base-patches/{patch}", readme)
             self.assertIn(f"{self.folder}/licenses/qt6-base-patches/{patch}", self.names)
+
+    def test_neither_file_claims_a_signature(self):
+        # What the README tells the player of Windows' warning rests on it.
+        with zipfile.ZipFile(ZIP) as archive:
+            program = archive.read(f"{self.folder}/velmarin.exe")
+        with open(os.environ["VELMARIN_SETUP"], "rb") as setup:
+            installer = setup.read()
+        for name, image in (("velmarin.exe", program), ("the installer", installer)):
+            with self.subTest(name):
+                self.assertEqual(certificate_table(image), (0, 0))
 
     def licence_text_is_there(self, notice, name):
         """True where the notice holds the licence's text as a paragraph of
