@@ -94,8 +94,7 @@ FunctionEnd
 
 ; Removes the install folder and, where each is empty, the $R9 - 1 folders
 ; above it that the installer made.
-!macro REMOVE_FOLDERS_MADE un
-Function ${un}RemoveFoldersMade
+Function un.RemoveFoldersMade
     StrCpy $R8 "$INSTDIR"
     IntCmp $R9 1 0 0 +2
     StrCpy $R9 1
@@ -107,8 +106,6 @@ Function ${un}RemoveFoldersMade
     StrCmp $R8 "" done loop
     done:
 FunctionEnd
-!macroend
-!insertmacro REMOVE_FOLDERS_MADE "un."
 
 ; A copy of the uninstaller in the user's temporary folder, started as
 ;   velmarin-cleanup.exe /CLEANUP=PID /COPY=FOLDER /FOLDERS=N _?=INSTDIR
