@@ -37,19 +37,19 @@ foreach(license IN LISTS common_licenses)
 endforeach()
 
 # Qt's exact source, for the LGPL: Debian's source package of the version
-# that scripts/windows built, and the fixes it applied, shipped beside it.
+# that scripts/windows built, and the fixes it applied (VELMARIN_QT_PATCHES,
+# in turn), shipped beside it.
 if(NOT VELMARIN_QT_SOURCE_VERSION)
     message(FATAL_ERROR "VELMARIN_QT_SOURCE_VERSION names the version of Debian's qt6-base "
         "source that the Qt built in comes from; scripts/windows gives it")
 endif()
 string(REPLACE "+" "%2B" VELMARIN_QT_SOURCE_URL_VERSION ${VELMARIN_QT_SOURCE_VERSION})
-file(GLOB qt_patches ${PROJECT_SOURCE_DIR}/patches/qt6-base/*-windows-*.patch)
-set(VELMARIN_QT_PATCHES)
-foreach(patch IN LISTS qt_patches)
+set(VELMARIN_QT_PATCH_LIST)
+foreach(patch IN LISTS VELMARIN_QT_PATCHES)
     get_filename_component(name ${patch} NAME)
-    string(APPEND VELMARIN_QT_PATCHES "  qt6-base-patches/${name}\n")
+    string(APPEND VELMARIN_QT_PATCH_LIST "  qt6-base-patches/${name}\n")
 endforeach()
-install(FILES ${qt_patches} DESTINATION licenses/qt6-base-patches)
+install(FILES ${VELMARIN_QT_PATCHES} DESTINATION licenses/qt6-base-patches)
 # For Windows' Notepad and `type`: CRLF, and UTF-8 said by its mark.
 set(readme ${PROJECT_SOURCE_DIR}/data/windows/README.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
