@@ -6,14 +6,33 @@
 # windows-packages makes the zip and the installer of it.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
+# The parts of Qt written by others that the program holds, by their Ids in
+# Qt's own account of them (windows.notices holds the list to what the
+# program's link keeps): FreeType, HarfBuzz, PCRE2, zlib, libpng, the D3D12
+# Memory Allocator of Qt's Direct3D 12 drawing, Apache Tika's MIME
+# definitions and the rest.
+set(VELMARIN_QT_PARTS_INSIDE
+    blake2 d3d12memoryallocator doubleconversion easing freetype freetype-bdf freetype-pcf
+    freetype-zlib grayraster harfbuzz-ng icc-srgb-color-profile libpng md4 md4c md5 pcre2
+    pcre2-sljit rfc6234 rhi-miniengine-d3d12-mipmap sha1 sha3_endian sha3_keccak siphash
+    smooth-scaling-algorithm tika-mimetypes tinycbor unicode-character-database unicode-cldr
+    webgradients xserverhelper zlib)
+
 # The notices of what is linked into the program, each as Debian gives it for
-# the source it was built from: Qt's (with FreeType, HarfBuzz, PCRE2, zlib,
-# libpng and the rest of Qt's bundled code), saved with the cross-built Qt,
-# and MinGW-w64's and GCC's for the C and C++ runtimes. Debian's files name
-# the common licences by their path on a Debian system; the texts named go
-# beside them, so that the folder is whole on a machine without that path.
-find_file(VELMARIN_QT_NOTICE copyright PATHS ${QT6_INSTALL_PREFIX}/share/doc/qt6-base
-    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# the source it was built from: Qt's, saved with the cross-built Qt and told
+# to the parts above, and MinGW-w64's and GCC's for the C and C++ runtimes.
+# Debian's files name the common licences by their path on a Debian system;
+# the texts named go beside them, so that the folder is whole on a machine
+# without that path.
+set(qt_doc ${QT6_INSTALL_PREFIX}/share/doc/qt6-base)
+find_program(VELMARIN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+    REQUIRED)
+set(VELMARIN_QT_NOTICE ${PROJECT_BINARY_DIR}/licenses/qt6-base.txt)
+execute_process(COMMAND ${VELMARIN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/windows_notices.py
+    ${qt_doc}/copyright ${qt_doc}/attributions ${VELMARIN_QT_NOTICE} ${VELMARIN_QT_PARTS_INSIDE}
+    COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_LIST_DIR}/windows_notices.py)
 set(notices qt6-base ${VELMARIN_QT_NOTICE} mingw-w64 /usr/share/doc/mingw-w64-common/copyright
     gcc /usr/share/doc/gcc-mingw-w64-base/copyright)
 set(common_licenses)

@@ -87,7 +87,7 @@ packaging_packages=(desktop-file-utils appstream man-db dpkg-dev file lintian)
 # What builds the program for Windows: MinGW-w64, the build machine's own Qt
 # tools, the source of Qt and of GoogleTest, and the installer's maker.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-translations-l10n
-    dpkg-dev xz-utils patch googletest nsis)
+    dpkg-dev xz-utils patch googletest nsis python3)
 # What runs it under Wine on a virtual display, reads its window and its
 # text; the fonts that the widget tests name.
 wine_packages=(wine wine64 fonts-wine xvfb python3 python3-xlib python3-pil tesseract-ocr

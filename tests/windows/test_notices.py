@@ -13,6 +13,7 @@ is the one that holds for it.
 
 import fnmatch
 import glob
+import json
 import os
 import re
 import struct
@@ -22,33 +23,89 @@ import zipfile
 
 ZIP = os.environ["VELMARIN_ZIP"]
 QT_PREFIX = os.environ["VELMARIN_QT_PREFIX"]
+MAP = os.environ["VELMARIN_MAP"]
+ATTRIBUTIONS = os.path.join(QT_PREFIX, "share/doc/qt6-base/attributions")
 
-# The parts linked into the program: a file of each part's source, and the
-# notice that accounts for it. `bundled` names the library Qt builds of it,
-# where Qt builds one.
+# The parts linked into the program besides those of Qt written by others:
+# a file of each part's source, and the notice that accounts for it.
 PARTS = [
     {"part": "Qt", "notice": "qt6-base", "source": "src/widgets/widgets/qcheckbox.cpp"},
-    {"part": "FreeType", "notice": "qt6-base", "bundled": "Freetype",
-     "source": "src/3rdparty/freetype/src/base/ftinit.c"},
-    {"part": "HarfBuzz", "notice": "qt6-base", "bundled": "Harfbuzz",
-     "source": "src/3rdparty/harfbuzz-ng/src/hb-font.cc"},
-    {"part": "libpng", "notice": "qt6-base", "bundled": "Libpng",
-     "source": "src/3rdparty/libpng/png.c"},
-    {"part": "PCRE2", "notice": "qt6-base", "bundled": "Pcre2",
-     "source": "src/3rdparty/pcre2/src/pcre2_compile.c"},
-    {"part": "zlib", "notice": "qt6-base", "bundled": "ZLIB",
-     "source": "src/3rdparty/zlib/src/inflate.c"},
-    {"part": "double-conversion", "notice": "qt6-base",
-     "source": "src/3rdparty/double-conversion/double-conversion.cpp"},
-    {"part": "md4c", "notice": "qt6-base", "source": "src/3rdparty/md4c/md4c.c"},
-    {"part": "TinyCBOR", "notice": "qt6-base", "source": "src/3rdparty/tinycbor/src/cborparser.c"},
-    {"part": "SHA-3", "notice": "qt6-base", "source": "src/3rdparty/sha3/KeccakF-1600-opt64.c"},
-    {"part": "the easing curves", "notice": "qt6-base", "source": "src/3rdparty/easing/easing.cpp"},
     {"part": "the MinGW-w64 C runtime", "notice": "mingw-w64",
      "source": "mingw-w64-crt/crt/crtexe.c"},
     {"part": "winpthreads", "notice": "mingw-w64",
      "source": "mingw-w64-libraries/winpthreads/src/thread.c"},
 ]
+# Whose each library that the program's link took is, by its name: the
+# program's own, one of the parts above, or GCC's runtime. Those of Qt's
+# parts written by others are Qt's Bundled ones.
+LIBRARIES = [
+    (r"libvelmarin_\w+\.a", "the program"),
+    (r"libQt6(?!Bundled)\w+\.a|libq\w+\.a", "Qt"),
+    (r"libstdc\+\+\.a|libgcc(_eh)?\.a", "GCC"),
+    (r"libpthread\.a", "winpthreads"),
+    # The C runtime and the import libraries of Windows' own DLLs.
+    (r"lib\w+\.a", "the MinGW-w64 C runtime"),
+]
+# How each part of Qt written by others shows in the program, by its Id in
+# Qt's own account of them: the library member that holds it, there in the
+# program where the link keeps it; or why Qt for Windows, built as
+# scripts/windows builds it, has no such member.
+MEMBERS = {
+    "blake2": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "md4": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "md5": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "rfc6234": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "sha1": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "sha3_endian": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "sha3_keccak": "libQt6Core.a(qcryptographichash.cpp.obj)",
+    "siphash": "libQt6Core.a(qhash.cpp.obj)",
+    "doubleconversion": "libQt6Core.a(fast-dtoa.cc.obj)",
+    "easing": "libQt6Core.a(qeasingcurve.cpp.obj)",
+    "tinycbor": "libQt6Core.a(qcborstreamreader.cpp.obj)",
+    "tika-mimetypes": "libQt6Core.a(qmimeprovider.cpp.obj)",
+    "unicode-character-database": "libQt6Core.a(qstring.cpp.obj)",
+    "unicode-cldr": "libQt6Core.a(qlocale.cpp.obj)",
+    "zlib": "libQt6BundledZLIB.a(inflate.c.obj)",
+    "pcre2": "libQt6BundledPcre2.a(pcre2_compile.c.obj)",
+    "pcre2-sljit": "libQt6BundledPcre2.a(pcre2_jit_compile.c.obj)",
+    "freetype": "libQt6BundledFreetype.a(ftbase.c.obj)",
+    "freetype-bdf": "libQt6BundledFreetype.a(bdf.c.obj)",
+    "freetype-pcf": "libQt6BundledFreetype.a(pcf.c.obj)",
+    "freetype-zlib": "libQt6BundledFreetype.a(ftgzip.c.obj)",
+    "harfbuzz-ng": "libQt6BundledHarfbuzz.a(hb-font.cc.obj)",
+    "libpng": "libQt6BundledLibpng.a(png.c.obj)",
+    "md4c": "libQt6Gui.a(md4c.c.obj)",
+    "d3d12memoryallocator": "libQt6Gui.a(D3D12MemAlloc.cpp.obj)",
+    "rhi-miniengine-d3d12-mipmap": "libQt6Gui.a(qrhid3d12.cpp.obj)",
+    "grayraster": "libQt6Gui.a(qgrayraster.c.obj)",
+    "smooth-scaling-algorithm": "libQt6Gui.a(qimagescale.cpp.obj)",
+    "xserverhelper": "libQt6Gui.a(qregion.cpp.obj)",
+    "webgradients": "libQt6Gui.a(qbrush.cpp.obj)",
+    "icc-srgb-color-profile": "libQt6Gui.a(qrc_qpdf.cpp.obj)",
+    "aglfn": "libQt6Gui.a(qfontsubset.cpp.obj)",
+    "catch2": "libQt6Test.a(qtestcase.cpp.obj)",
+    "cycle": "libQt6Test.a(qbenchmarkmeasurement.cpp.obj)",
+    "linuxperf": "not on Windows",
+    "valgrind": "not on Windows",
+    "forkfd": "not on Windows",
+    "xcb-xinput": "not on Windows",
+    "cocoa-platform-plugin": "not on Windows",
+    "qeventdispatcher_cf": "not on Windows",
+    "dejayvu": "not on Windows",
+    "android-native-style": "not on Windows",
+    "android-gradle-wrapper": "not on Windows",
+    "pixman": "not on x86-64",
+    "libjpeg": "built -no-libjpeg",
+    "libpsl": "built -no-feature-network",
+    "psl-data": "built -no-feature-network",
+    "libdbus-1-headers": "built -no-dbus",
+    "opengl-headers": "built -no-opengl",
+    "opengl-es2-headers": "built -no-opengl",
+    "vulkan-xml-spec": "no Vulkan headers in MinGW-w64",
+    "vulkanmemoryallocator": "no Vulkan headers in MinGW-w64",
+    "extra-cmake-modules": "part of Qt's build alone",
+    "kwin": "part of Qt's build alone",
+}
 # GCC's notice is not machine-readable: it is searched for the runtime's
 # exception and the libraries it covers.
 GCC_RUNTIME = ["GCC RUNTIME LIBRARY EXCEPTION", "libgcc", "libstdc++-v3"]
@@ -96,6 +153,74 @@ def certificate_table(image):
     return struct.unpack_from("<II", image, directories + 4 * 8)
 
 
+def sections(image):
+    """The names of a Windows executable's sections."""
+    header = struct.unpack_from("<I", image, 0x3C)[0]
+    count, optional_size = struct.unpack_from("<H12xH", image, header + 6)
+    table = header + 24 + optional_size
+    return {image[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
+            for i in range(count)}
+
+
+def kept_members(link_map):
+    """What the linker's map says the program holds: each library member,
+    as `libName.a(member)`, and each object outside a library by its name,
+    of which the link kept any bytes."""
+    text = link_map[link_map.index("Linker script and memory map"):]
+    kept = set()
+    for match in re.finditer(r"^ \.(?!debug)\S+\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S+)$", text,
+                             re.MULTILINE):
+        if int(match.group(1), 16):
+            member = re.search(r"([^/]+\.a\(.*\))$", match.group(2))
+            kept.add(member.group(1) if member else os.path.basename(match.group(2)))
+    return kept
+
+
+def archive_members(path):
+    """The names of the members of a static library."""
+    with open(path, "rb") as archive:
+        data = archive.read()
+    names, long_names, at = [], b"", 8
+    while at + 60 <= len(data):
+        name, size = data[at:at + 16].decode().rstrip(), int(data[at + 48:at + 58])
+        body = data[at + 60:at + 60 + size]
+        if name == "//":
+            long_names = body
+        elif re.fullmatch(r"/\d+", name):
+            offset = int(name[1:])
+            names.append(long_names[offset:long_names.index(b"/\n", offset)].decode())
+        elif name not in ("/", "/SYM64/"):
+            names.append(name.rstrip("/"))
+        at += 60 + size + size % 2
+    return names
+
+
+def qt_parts():
+    """Qt's own account of its parts written by others, by Id: each part's
+    folder in Qt's source and the files there that it is, or None where it
+    is the whole folder."""
+    parts = {}
+    for account in glob.glob(os.path.join(ATTRIBUTIONS, "**/qt_attribution.json"),
+                             recursive=True):
+        with open(account, encoding="utf-8") as text:
+            entries = json.loads(text.read(), strict=False)
+        folder = os.path.relpath(os.path.dirname(account), ATTRIBUTIONS)
+        for entry in entries if isinstance(entries, list) else [entries]:
+            files = entry.get("Files")
+            files = files.split() if isinstance(files, str) else files
+            parts[entry["Id"]] = (folder, None if files is None else [
+                os.path.normpath(os.path.join(folder, name)) for name in files])
+    return parts
+
+
+def of_the_part(pattern, folder, files):
+    """Whether a Files pattern speaks for a part of Qt's by others alone:
+    one of its files, or a pattern of its own folder."""
+    return pattern.startswith(folder + "/") if files is None else (
+        pattern in files or ("*" in pattern and pattern.startswith(folder + "/")
+                             and any(fnmatch.fnmatchcase(name, pattern) for name in files)))
+
+
 class Zip(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -104,6 +229,8 @@ class Zip(unittest.TestCase):
             cls.folder = os.path.commonpath(cls.names)
             cls.texts = {name[len(cls.folder) + 1:]: archive.read(name).decode("utf-8")
                          for name in cls.names if name.endswith(".txt")}
+        with open(MAP, encoding="utf-8", errors="replace") as link_map:
+            cls.link_map = link_map.read()
 
     def test_one_folder_with_the_program_alone(self):
         self.assertEqual(self.folder, os.path.basename(ZIP)[:-len(".zip")])
@@ -154,21 +281,95 @@ class Zip(unittest.TestCase):
                 return bool(body.strip())
         return f"licenses/{name}.txt" in self.texts
 
+    def account_of(self, notice, source):
+        """The paragraph of a notice that holds for a source file: the last
+        whose Files match it."""
+        holding = [fields for fields in paragraphs(self.texts[notice])
+                   if any(fnmatch.fnmatchcase(source, pattern)
+                          for pattern in fields.get("Files", "").split())]
+        self.assertTrue(holding, f"no account of {source} in {notice}")
+        return holding[-1]
+
+    def assert_accounted_for(self, part, notice, fields):
+        self.assertIn("Copyright", fields)
+        names = licence_names(fields["License"])
+        self.assertTrue(names, fields)
+        # A paragraph may hold its licences' text itself.
+        if "\n" not in fields["License"]:
+            for name in names:
+                self.assertTrue(self.licence_text_is_there(notice, name),
+                                f"{name}, the licence of {part}, has no text")
+
     def test_every_part_has_its_account_and_its_licences(self):
         for part in PARTS:
             with self.subTest(part["part"]):
                 notice = f"licenses/{part['notice']}.txt"
                 self.assertIn(notice, self.texts)
-                holding = [fields for fields in paragraphs(self.texts[notice])
-                           if any(fnmatch.fnmatchcase(part["source"], pattern)
-                                  for pattern in fields.get("Files", "").split())]
-                self.assertTrue(holding, f"no account of {part['source']} in {notice}")
-                self.assertIn("Copyright", holding[-1])
-                names = licence_names(holding[-1]["License"])
-                self.assertTrue(names, holding[-1])
-                for name in names:
-                    self.assertTrue(self.licence_text_is_there(notice, name),
-                                    f"{name}, the licence of {part['part']}, has no text")
+                self.assert_accounted_for(part["part"], notice,
+                                          self.account_of(notice, part["source"]))
+
+    def test_every_part_of_qt_by_others_in_the_program_has_its_own_account(self):
+        parts, kept = qt_parts(), kept_members(self.link_map)
+        # A part that Qt gains is placed here, in the program or out of it.
+        self.assertEqual(set(parts), set(MEMBERS))
+        notice = "licenses/qt6-base.txt"
+        for name, (folder, files) in parts.items():
+            with self.subTest(name):
+                own = [fields for fields in paragraphs(self.texts[notice])
+                       if any(of_the_part(pattern, folder, files)
+                              for pattern in fields.get("Files", "").split())]
+                if MEMBERS[name] not in kept:
+                    # Nor a word of a part that the program does not hold.
+                    alone = [fields for fields in own if all(
+                        of_the_part(pattern, folder, files) for pattern in fields["Files"].split())]
+                    self.assertFalse(alone, f"a notice of {name}, which the program does not hold")
+                    continue
+                self.assertTrue(own, f"no account of {name} in {notice}")
+                for source in files or []:
+                    # The paragraph that holds for each file is one of its own.
+                    self.assertIn(self.account_of(notice, source), own, f"{source} of {name}")
+                for fields in own:
+                    self.assert_accounted_for(name, notice, fields)
+
+    def test_every_member_named_is_one_of_qts_libraries(self):
+        # Else a part would count as left out of the program for a name
+        # that nothing has.
+        archives = {}
+        for name, member in MEMBERS.items():
+            library = re.fullmatch(r"(\w+\.a)\((.*)\)", member)
+            if not library:
+                continue
+            with self.subTest(name):
+                path = os.path.join(QT_PREFIX, "lib", library.group(1))
+                if path not in archives:
+                    archives[path] = set(archive_members(path))
+                self.assertIn(library.group(2), archives[path])
+
+    def test_the_programs_own_contents_agree(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            image = archive.read(f"{self.folder}/velmarin.exe")
+        found = {"d3d12memoryallocator": b"D3D12MA" in image,
+                 "tika-mimetypes": ".qtmimed" in sections(image)}
+        kept = kept_members(self.link_map)
+        for name, there in found.items():
+            with self.subTest(name):
+                self.assertTrue(there)
+                self.assertIn(MEMBERS[name], kept)
+
+    def test_every_library_linked_has_its_account(self):
+        accounted = {part["part"] for part in PARTS} | {"the program", "GCC"}
+        libraries = {re.sub(r"\(.*", "", member) for member in kept_members(self.link_map)
+                     if member.endswith(")")}
+        self.assertIn("libQt6Core.a", libraries)
+        for library in libraries:
+            with self.subTest(library):
+                owner = next((whose for pattern, whose in LIBRARIES
+                              if re.fullmatch(pattern, library)), None)
+                self.assertIn(owner, accounted)
+                if library.startswith("libQt6Bundled"):
+                    self.assertTrue(any(member.startswith(library + "(")
+                                        for member in MEMBERS.values()),
+                                    f"none of Qt's parts by others is in {library}")
 
     def test_the_compiler_runtime_has_its_exception(self):
         for words in GCC_RUNTIME:
@@ -179,14 +380,6 @@ class Zip(unittest.TestCase):
             for name in set(re.findall(re.escape(COMMON_LICENSES) + r"([\w+.-]*[\w+-])", text)):
                 with self.subTest(notice=notice, licence=name):
                     self.assertGreater(len(self.texts.get(f"licenses/{name}.txt", "")), 5000)
-
-    def test_every_library_qt_bundles_is_accounted_for(self):
-        # A Qt that bundles another library adds a part that has no notice
-        # here yet.
-        bundled = {re.sub(r"^libQt6Bundled(.*)\.a$", r"\1", os.path.basename(path))
-                   for path in glob.glob(os.path.join(QT_PREFIX, "lib", "libQt6Bundled*.a"))}
-        self.assertTrue(bundled)
-        self.assertLessEqual(bundled, {part.get("bundled") for part in PARTS})
 
 
 if __name__ == "__main__":
