@@ -9,7 +9,6 @@ works alike for every Orca, whatever it logs itself. ORCA_LANG sets the
 language of Orca's own words.
 """
 
-import html
 import os
 import re
 import socket
@@ -19,6 +18,7 @@ import time
 import unittest
 
 import player
+from speech_log import Messages, Tail
 from private_desktop import accessibility_bus, set_accessibility_status, wait_until
 
 LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
@@ -36,8 +36,10 @@ WORDS = {
                         read_only_text="только для чтения текст"),
 }[LANGUAGE]
 SPEECH_SECONDS = 15
-# How long Orca is given to say anything more once it has said all it should.
-SETTLE_SECONDS = 1
+# Once Orca has said all it should, it has said all it will when nothing
+# more has come for this long; it is given this long at most.
+QUIET_SECONDS = 0.5
+SETTLE_SECONDS = 3
 # What Orca must have registered for before the window opens: the window's
 # activation, the focus, the notifications, the boxes' ticks and the
 # read-out's caret and selection.
@@ -138,12 +140,12 @@ class Orca:
         wait_until(lambda: os.path.exists(speech_socket), "speech-dispatcher's socket")
         self._process = desktop.spawn(["orca", *args], env=env, stdout=subprocess.PIPE,
                                       stderr=subprocess.STDOUT, text=True)
-        self.said = []
-        # When speech-dispatcher was sent each message, in seconds since the epoch.
-        self.said_at = []
-        self._message = None
-        self._message_at = None
-        self._read = 0
+        self._log = Tail(self.log)
+        self._messages = Messages()
+        # What was said, each message with when speech-dispatcher was sent it,
+        # in seconds since the epoch.
+        self.said = self._messages.said
+        self.said_at = self._messages.said_at
         self.heard = 0
         self._wait_until_listening(desktop)
 
@@ -163,36 +165,9 @@ class Orca:
     def speech(self):
         """Everything Orca has sent to be spoken so far, one entry a message,
         without the markup that carries its index marks."""
-        if os.path.exists(self.log):
-            with open(self.log, "rb") as log:
-                log.seek(self._read)
-                new = log.read()
-            complete = new.rfind(b"\n") + 1
-            self._read += complete
-            for line in new[:complete].decode("utf-8", errors="replace").splitlines():
-                self._take(line)
+        for line, arrived in self._log.take():
+            self._messages.take(line, arrived)
         return self.said
-
-    def _take(self, log_line):
-        # Each line a client sent; a message's lines stand between SPEAK
-        # and a line holding a lone dot.
-        sent = re.search(r"^\[(.*) : (\d+)\] speechd:\s+\d+:DATA:\|(.*)$", log_line)
-        if not sent:
-            return
-        stamp, micros, line = sent.groups()
-        line = line.rstrip("\r")
-        if self._message is None:
-            if line.upper() == "SPEAK":
-                self._message = []
-                self._message_at = (time.mktime(time.strptime(stamp, "%a %b %d %H:%M:%S %Y"))
-                                    + int(micros) / 1e6)
-        elif line == ".":
-            text = " ".join(self._message)
-            self.said.append(html.unescape(re.sub(r"<[^>]*>", "", text)).strip())
-            self.said_at.append(self._message_at)
-            self._message = None
-        else:
-            self._message.append(line[1:] if line.startswith("..") else line)
 
     def skip_what_was_said(self):
         self.heard = len(self.speech())
@@ -207,7 +182,12 @@ class Orca:
             wait_until(said_enough, what, timeout=SPEECH_SECONDS)
         except AssertionError:
             pass  # what it did say shows in the comparison
-        time.sleep(SETTLE_SECONDS)
+        try:
+            wait_until(lambda: self.speech() is not None
+                       and time.time() - self._messages.last_arrived >= QUIET_SECONDS,
+                       "speech to be quiet", timeout=SETTLE_SECONDS)
+        except AssertionError:
+            pass  # all it said in that time shows in the comparison
         said = self.speech()[self.heard:]
         self.heard += len(said)
         return said
