@@ -154,12 +154,20 @@ def certificate_table(image):
 
 
 def sections(image):
-    """The names of a Windows executable's sections."""
+    """The names of a Windows executable's sections. A name longer than
+    eight bytes stands in its string table, named by its offset ("/4")."""
     header = struct.unpack_from("<I", image, 0x3C)[0]
-    count, optional_size = struct.unpack_from("<H12xH", image, header + 6)
+    count, symbols, symbol_count, optional_size = struct.unpack_from("<H4xIIH", image, header + 6)
+    strings = symbols + 18 * symbol_count
     table = header + 24 + optional_size
-    return {image[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
-            for i in range(count)}
+    names = set()
+    for i in range(count):
+        name = image[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
+        if name.startswith("/") and symbols:
+            start = strings + int(name[1:])
+            name = image[start:image.index(b"\0", start)].decode()
+        names.add(name)
+    return names
 
 
 def kept_members(link_map):
@@ -349,7 +357,7 @@ class Zip(unittest.TestCase):
         with zipfile.ZipFile(ZIP) as archive:
             image = archive.read(f"{self.folder}/velmarin.exe")
         found = {"d3d12memoryallocator": b"D3D12MA" in image,
-                 "tika-mimetypes": ".qtmimed" in sections(image)}
+                 "tika-mimetypes": ".qtmimedatabase" in sections(image)}
         kept = kept_members(self.link_map)
         for name, there in found.items():
             with self.subTest(name):
