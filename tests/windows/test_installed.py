@@ -380,6 +380,22 @@ class Installed(unittest.TestCase):
         self.assertEqual(result.returncode, 0, said)
         self.assertIn("[  PASSED  ] 1 test.", said)
 
+    def test_09b_every_digit_shows_at_every_dpi(self):
+        # The desktop test, on Windows' own platform, where the fonts and
+        # their engine are the system's, at each DPI a Windows user may set.
+        for dpi in (96, 120, 144, 192):
+            with self.subTest(dpi=dpi):
+                self.windows.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                                  "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"])
+                result = self.windows.run(
+                    [WINE, os.environ["VELMARIN_DESKTOP_TEST"], "-platform", "windows",
+                     "--gtest_filter=*ReadingsShowEveryDigitWhole"], check=False)
+                said = result.stdout.decode("utf-8", "replace")
+                self.assertEqual(result.returncode, 0, said)
+                self.assertIn("[  PASSED  ] 1 test.", said)
+        self.windows.run([WINE, "reg", "delete", r"HKCU\Control Panel\Desktop", "/v",
+                          "LogPixels", "/f"])
+
     def test_10_uninstalls_everything_it_installed(self):
         quiet = re.search(r'"QuietUninstallString"="(.*)"', self.uninstall_entry()).group(1)
         uninstall = self.uninstaller("/S")
