@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "font_fit.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -199,14 +201,12 @@ QRect TextArea(const QLineEdit* edit, const QFont& font)
 
 void FitDigits(QLineEdit* edit, int digits)
 {
-    const FontSizes sizes(edit->font());
-    // How much of the room the digits take at a size: 1 or less fits.
-    const auto share = [&](qreal size) {
+    // How much of the room the digits take at a font: 1 or less fits.
+    const auto share = [&](const QFont& candidate) {
         // Digits are the same width in most fonts, but not in all: ten of
         // the widest one cover every reading. QLineEdit scrolls as soon as
         // the text, rounded to the pixel, and one pixel for the cursor
         // overflow its room.
-        const QFont candidate = sizes.At(size);
         const QFontMetricsF metrics(candidate);
         qreal widest = 0;
         for (char digit = '0'; digit <= '9'; ++digit) {
@@ -216,12 +216,22 @@ void FitDigits(QLineEdit* edit, int digits)
         return room > 0 ? (qRound(widest * digits) + 1.0) / room
                         : std::numeric_limits<qreal>::infinity();
     };
-    const qreal ownShare = share(sizes.Own());
-    if (ownShare <= 1.0) {
+    QFont font = edit->font();
+    if (share(font) <= 1.0) {
         return;
     }
-    edit->setFont(sizes.At(LargestFittingSize(sizes, sizes.Own() / ownShare,
-                                              [&](qreal size) { return share(size) <= 1.0; })));
+    // A bitmap font comes in a few sizes, and asked for a smaller one draws
+    // at the smallest it has: Windows' "MS Sans Serif" is one, with larger
+    // glyphs at a higher DPI. A smaller size is found in an outline font,
+    // which Qt finds in its place.
+    const QFontInfo drawn(font);
+    if (!QFontDatabase::isSmoothlyScalable(drawn.family(), drawn.styleName())) {
+        font.setStyleStrategy(QFont::ForceOutline);
+    }
+    const FontSizes sizes(font);
+    const qreal ownShare = share(sizes.At(sizes.Own()));
+    edit->setFont(sizes.At(LargestFittingSize(
+        sizes, sizes.Own() / ownShare, [&](qreal size) { return share(sizes.At(size)) <= 1.0; })));
 }
 
 }  // namespace velmarin

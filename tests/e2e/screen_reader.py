@@ -45,7 +45,7 @@ SETTLE_SECONDS = 3
 # read-out's caret and selection.
 EVENTS_HEARD = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
                 "Object:StateChanged:Checked", "Object:TextCaretMoved:",
-                "Object:TextSelectionChanged:"}
+                "Object:TextSelectionChanged:", "Object:PropertyChange:AccessibleDescription"}
 
 
 def registered_events():
@@ -159,8 +159,13 @@ class Orca:
                     raise unittest.SkipTest(f"another Orca started as this test began: {said}")
                 raise AssertionError(f"Orca ended with status {self._process.returncode}: {said}")
             return EVENTS_HEARD <= registered_events()
-        wait_until(listening, "Orca to listen for the window's events",
-                   timeout=SPEECH_SECONDS)
+        try:
+            wait_until(listening, "Orca to listen for the window's events",
+                       timeout=SPEECH_SECONDS)
+        except AssertionError as timeout:
+            missing = EVENTS_HEARD - registered_events()
+            raise AssertionError(f"{timeout}: none for {sorted(missing)}, "
+                                 f"of {sorted(registered_events())}") from None
 
     def speech(self):
         """Everything Orca has sent to be spoken so far, one entry a message,
