@@ -558,10 +558,10 @@ TEST_F(PuzzleWindow, NothingAScreenReaderReadsGivesAValueAway)
     }
 }
 
-#if VELMARIN_QT_ANNOUNCEMENTS
+#if !VELMARIN_OWN_NOTIFICATION
 // What screen readers are sent while a test runs: the events of one box,
-// and the announcements, each as the text they are told. (Qt sends events
-// to a handler even where no screen reader listens.)
+// and the announcements or descriptions, each as the text they are told.
+// (Qt sends events to a handler even where no screen reader listens.)
 class HeardByScreenReaders {
 public:
     explicit HeardByScreenReaders(const QObject* box)
@@ -576,9 +576,9 @@ public:
     HeardByScreenReaders& operator=(const HeardByScreenReaders&) = delete;
 
     // "checked" or "unchecked" for the box's own change of state, the
-    // text of each announcement.
+    // text of each announcement and each description as it changed.
     [[nodiscard]] static const std::vector<QString>& Heard() { return heard_; }
-    // Where the last announcement came from.
+    // Where the last announcement or description came from.
     [[nodiscard]] static const QObject* AnnouncedBy() { return announcedBy_; }
 
 private:
@@ -587,10 +587,16 @@ private:
         if (event->object() == box_ && event->type() == QAccessible::StateChanged) {
             QAccessibleInterface* box = event->accessibleInterface();
             heard_.push_back(QLatin1String(box->state().checked ? "checked" : "unchecked"));
-        } else if (event->type() == QAccessible::Announcement) {
+        } else if (event->type() == QAccessible::DescriptionChanged) {
+            heard_.push_back(event->accessibleInterface()->text(QAccessible::Description));
+            announcedBy_ = event->object();
+        }
+#if VELMARIN_QT_ANNOUNCEMENTS
+        else if (event->type() == QAccessible::Announcement) {
             heard_.push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
             announcedBy_ = event->object();
         }
+#endif
     }
 
     static inline const QObject* box_ = nullptr;
@@ -599,41 +605,59 @@ private:
     QAccessible::UpdateHandler previous_;
 };
 #else
-// The label that screen readers read in the program's notification.
-QAccessibleInterface* NotificationLabel()
+// The status bar, a window of its own, that holds the program's notification.
+QAccessibleInterface* StatusBar()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        if (accessible && accessible->role() == QAccessible::Notification) {
-            return accessible->child(0);
+        if (accessible && accessible->role() == QAccessible::StatusBar) {
+            return accessible;
         }
     }
     return nullptr;
 }
-#endif
 
-#if !VELMARIN_QT_ANNOUNCEMENTS
+// The label that screen readers read in the program's notification.
+QAccessibleInterface* NotificationLabel()
+{
+    QAccessibleInterface* bar = StatusBar();
+    QAccessibleInterface* notification = bar != nullptr ? bar->child(0) : nullptr;
+    return notification != nullptr ? notification->child(0) : nullptr;
+}
+
 // The program's own notification, where it shows the sums: it belongs to
-// no window (screen readers would speak the window before every sum), and
-// the application that it names as its parent lists it.
+// no window (screen readers would speak the window before every sum) but a
+// status bar of its own, which the application that it names as its parent
+// lists.
 TEST_F(PuzzleWindow, TheNotificationIsSeenByScreenReadersAlone)
 {
-    QAccessibleInterface* notification = nullptr;
+    QAccessibleInterface* bar = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        if (accessible && accessible->role() == QAccessible::Notification) {
-            ASSERT_EQ(notification, nullptr) << "more than one notification";
-            notification = accessible;
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->role(), QAccessible::Notification) << "a notification in no bar";
+        if (accessible->role() == QAccessible::StatusBar) {
+            ASSERT_EQ(bar, nullptr) << "more than one status bar";
+            bar = accessible;
         }
     }
-    ASSERT_NE(notification, nullptr);
-    QAccessibleInterface* application = notification->parent();
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* application = bar->parent();
     ASSERT_EQ(application->role(), QAccessible::Application);
-    const int place = application->indexOfChild(notification);
+    const int place = application->indexOfChild(bar);
     ASSERT_GE(place, 0) << "the application does not list it";
-    EXPECT_EQ(application->child(place), notification);
-    EXPECT_TRUE(notification->state().invisible) << "sighted players would see it";
-    EXPECT_FALSE(notification->state().focusable);
+    EXPECT_EQ(application->child(place), bar);
+    EXPECT_TRUE(bar->state().invisible) << "sighted players would see it";
+    EXPECT_FALSE(bar->state().focusable);
+    EXPECT_TRUE(bar->text(QAccessible::Name).isEmpty());
+    ASSERT_EQ(bar->childCount(), 1);
+    QAccessibleInterface* notification = bar->child(0);
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->role(), QAccessible::Notification);
+    EXPECT_EQ(notification->parent(), bar);
+    EXPECT_EQ(bar->indexOfChild(notification), 0);
+    EXPECT_EQ(bar->indexOfChild(application), -1);
+    EXPECT_EQ(bar->child(1), nullptr);
     EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
     // Its text is a label inside it that reports itself showing, as
     // braille displays show only such labels of a notification.
@@ -688,6 +712,18 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
         // Heard as news of the read-out, a control in the window.
         EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Readout());
         heard.push_back(said.back());
+#elif VELMARIN_SUMS_AS_DESCRIPTIONS
+        const HeardByScreenReaders screenReaders(Box(i));
+        Click(i);
+        QCoreApplication::processEvents();  // the announcement goes out
+        const std::vector<QString>& said = HeardByScreenReaders::Heard();
+        ASSERT_EQ(said.size(), 3U) << "box " << i;
+        EXPECT_EQ(said.front(), QLatin1String(Box(i)->isChecked() ? "checked" : "unchecked"));
+        // The focused box's description, there for a moment and gone.
+        EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Box(i));
+        EXPECT_TRUE(said.back().isEmpty()) << said.back().toStdString();
+        EXPECT_TRUE(Box(i)->accessibleDescription().isEmpty());
+        heard.push_back(said.at(1));
 #else
         Click(i);
         QCoreApplication::processEvents();  // the announcement goes out
@@ -726,12 +762,31 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     for (const QString& name : heard) {
         EXPECT_EQ(name.contains(u"решена"), name == solved) << name.toStdString();
     }
-#if VELMARIN_QT_ANNOUNCEMENTS
+#if !VELMARIN_OWN_NOTIFICATION
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         EXPECT_EQ(widget, window_.get()) << "a window of its own for the announcements";
     }
 #endif
 }
+
+#if VELMARIN_SUMS_AS_DESCRIPTIONS
+// With no control focused, as while another program has the focus, no
+// screen reader follows the window: a tick by a box's action says nothing.
+TEST_F(PuzzleWindow, ATickWithNothingFocusedDescribesNothing)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr) {
+        focused->clearFocus();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    const HeardByScreenReaders screenReaders(Box(0));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Box(0));
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();  // an announcement would go out
+    EXPECT_EQ(HeardByScreenReaders::Heard(), std::vector<QString>{QStringLiteral("checked")});
+    EXPECT_EQ(Readout()->text(), QStringLiteral("1"));
+}
+#endif
 
 // Whatever font the desktop gives the window, the whole task text, target
 // included, fits the label.

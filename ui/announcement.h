@@ -14,17 +14,22 @@
 
 class QWidget;
 
-// VELMARIN_QT_ANNOUNCEMENTS, set by the build (ui/CMakeLists.txt), is 1
-// where the sums go out as Qt's own announcements: on Windows with Qt 6.8
-// or later, where they reach screen readers as notifications. On AT-SPI
-// they come before the news they follow: Orca takes them first from its
-// queue, speaks the sum before the box's new state, and that state's
-// braille line at once replaces the flash of the sum. There, as wherever
-// Qt is older, the program shows the sum in a notification of its own.
+// How the sums go out, as the build sets it (ui/CMakeLists.txt):
+// - VELMARIN_QT_ANNOUNCEMENTS: as Qt's own announcements, on Windows with
+//   Qt 6.8 or later, where they reach screen readers as notifications. On
+//   AT-SPI they come before the news they follow: Orca 51 takes them first
+//   from its queue and speaks the sum before the box's new state.
+// - VELMARIN_SUMS_AS_DESCRIPTIONS: on AT-SPI with Qt 6.8 or later, as a
+//   change of the focused control's description, there for a moment and
+//   gone again. Orca speaks such a change plainly, after the state, and
+//   flashes it on a braille display. Qt 6.4 sends the change without the
+//   text, so that Orca has nothing to say.
+// - otherwise: in a notification of the program's own, in a status bar,
+//   whose notifications Orca 43 speaks without the word "notification".
 
 namespace velmarin {
 
-#if !VELMARIN_QT_ANNOUNCEMENTS
+#if VELMARIN_OWN_NOTIFICATION
 class Notification;
 #endif
 
@@ -49,10 +54,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    [[maybe_unused]] QWidget* about_;  // not needed where notifications speak
+    [[maybe_unused]] QWidget* about_;  // needed by Qt's announcements alone
     QString text_;
     QBasicTimer pending_;
-#if !VELMARIN_QT_ANNOUNCEMENTS
+#if VELMARIN_OWN_NOTIFICATION
     // The text is shown in a notification that only screen readers see.
     std::unique_ptr<Notification> notification_;
 #endif

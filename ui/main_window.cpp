@@ -17,7 +17,7 @@
 #include "cell_style.h"
 #include "font_fit.h"
 #include "layout.h"
-#if !VELMARIN_QT_ANNOUNCEMENTS
+#if VELMARIN_OWN_NOTIFICATION
 #include "notification.h"
 #endif
 #include "puzzle_content.h"
@@ -74,7 +74,7 @@ void PresentToScreenReaders()
 {
     [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(AccessibleBoxGroup);
-#if !VELMARIN_QT_ANNOUNCEMENTS
+#if VELMARIN_OWN_NOTIFICATION
         QAccessible::installFactory(AccessibleNotification);
 #endif
         QAccessible::installFactory(AccessibleReadout);

@@ -35,11 +35,40 @@ public:
     [[nodiscard]] QAccessible::State state() const override { return {}; }
 };
 
-// A nameless notification with the text inside it.
+// The notification inside the status bar, nameless, with the text inside it.
+class AccessibleNotificationBody : public QAccessibleObject {
+public:
+    explicit AccessibleNotificationBody(NotificationBody* body) : QAccessibleObject(body) {}
+
+    [[nodiscard]] QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    [[nodiscard]] int childCount() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Label()) : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && child->object() == Label() ? 0 : -1;
+    }
+    [[nodiscard]] QString text(QAccessible::Text /*t*/) const override { return {}; }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
+    [[nodiscard]] QAccessible::State state() const override { return {}; }
+
+private:
+    [[nodiscard]] NotificationText* Label() const
+    {
+        return static_cast<const NotificationBody*>(object())->Label();
+    }
+};
+
+// The never-shown window: a nameless status bar that holds the notification.
 class AccessibleNotificationWindow : public QAccessibleWidget {
 public:
     explicit AccessibleNotificationWindow(Notification* notification)
-        : QAccessibleWidget(notification, QAccessible::Notification)
+        : QAccessibleWidget(notification, QAccessible::StatusBar)
     {
     }
 
@@ -53,24 +82,25 @@ public:
     [[nodiscard]] int childCount() const override { return 1; }
     [[nodiscard]] QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Label()) : nullptr;
+        return index == 0 ? QAccessible::queryAccessibleInterface(Body()) : nullptr;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child != nullptr && child->object() == Label() ? 0 : -1;
+        return child != nullptr && child->object() == Body() ? 0 : -1;
     }
 
 private:
-    [[nodiscard]] NotificationText* Label() const
+    [[nodiscard]] NotificationBody* Body() const
     {
-        return static_cast<const Notification*>(object())->Label();
+        return static_cast<const Notification*>(object())->Body();
     }
 };
 
 }  // namespace
 
-Notification::Notification() : label_(new NotificationText(QString(), this))
+Notification::Notification() : body_(new NotificationBody(this))
 {
+    body_->SetLabel(new NotificationText(QString(), body_));
     // Never shown on screen, and never in the way of a click or the focus.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -88,9 +118,9 @@ void Notification::Show(const QString& text)
     // as a label they have not seen, read afresh, so that one event, the
     // notification's, tells them all. The label before it goes, and with
     // it all that Qt kept for it.
-    delete label_;
-    label_ = new NotificationText(text, this);
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    delete body_->Label();
+    body_->SetLabel(new NotificationText(text, body_));
+    QAccessibleEvent shown(body_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 
@@ -99,6 +129,9 @@ QAccessibleInterface* AccessibleNotification(const QString& className, QObject* 
     if (className == QLatin1String(Notification::staticMetaObject.className()) &&
         object->isWidgetType()) {
         return new AccessibleNotificationWindow(static_cast<Notification*>(object));
+    }
+    if (className == QLatin1String(NotificationBody::staticMetaObject.className())) {
+        return new AccessibleNotificationBody(static_cast<NotificationBody*>(object));
     }
     if (className == QLatin1String(NotificationText::staticMetaObject.className())) {
         return new AccessibleNotificationText(static_cast<NotificationText*>(object));

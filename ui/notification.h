@@ -28,10 +28,25 @@ private:
     QString text_;
 };
 
+// The notification itself, inside the status bar.
+class NotificationBody : public QObject {
+    Q_OBJECT
+
+public:
+    explicit NotificationBody(QObject* parent) : QObject(parent) {}
+
+    [[nodiscard]] NotificationText* Label() const { return label_; }
+    void SetLabel(NotificationText* label) { label_ = label; }
+
+private:
+    NotificationText* label_ = nullptr;
+};
+
 // A window of its own that is never shown, so that the notification
 // belongs to no other window: some screen readers speak the window above
 // a notification along with it, and would speak the puzzle's window again
-// before every sum.
+// before every sum. The window is a status bar, whose notifications Orca
+// speaks without the word "notification".
 class Notification : public QWidget {
     Q_OBJECT
 
@@ -41,10 +56,11 @@ public:
     // Shows screen readers `text`, as a label inside the notification.
     void Show(const QString& text);
 
-    [[nodiscard]] NotificationText* Label() const { return label_; }
+    [[nodiscard]] NotificationBody* Body() const { return body_; }
+    [[nodiscard]] NotificationText* Label() const { return body_->Label(); }
 
 private:
-    NotificationText* label_;
+    NotificationBody* body_;
 };
 
 // Presents Notification widgets to screen readers as notifications, and

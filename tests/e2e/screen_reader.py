@@ -28,12 +28,11 @@ WORDS = {
     "C.UTF-8": dict(greeting="Screen reader on", space="space", Tab="tab", shift="left shift",
                     panel="panel",
                     check_box="check box", checked="checked", not_checked="not checked",
-                    notification="notification", read_only_text="read only text"),
+                    read_only_text="read only text"),
     "ru_RU.UTF-8": dict(greeting="Чтение с экрана включено", space="пробел", Tab="табуляция",
                         shift="левый shift", panel="панель",
                         check_box="кнопка-флажок", checked="отмечено",
-                        not_checked="не отмечено", notification="уведомление",
-                        read_only_text="только для чтения текст"),
+                        not_checked="не отмечено", read_only_text="только для чтения текст"),
 }[LANGUAGE]
 SPEECH_SECONDS = 15
 # Once Orca has said all it should, it has said all it will when nothing
@@ -41,8 +40,8 @@ SPEECH_SECONDS = 15
 QUIET_SECONDS = 0.5
 SETTLE_SECONDS = 3
 # What Orca must have registered for before the window opens: the window's
-# activation, the focus, the notifications, the boxes' ticks and the
-# read-out's caret and selection.
+# activation, the focus, the notifications and descriptions that tell the
+# sums, the boxes' ticks and the read-out's caret and selection.
 EVENTS_HEARD = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
                 "Object:StateChanged:Checked", "Object:TextCaretMoved:",
                 "Object:TextSelectionChanged:", "Object:PropertyChange:AccessibleDescription"}
@@ -73,9 +72,8 @@ def other_orcas():
 
 
 def spoken(said):
-    """What a list of utterances says, as one line: Orca 43 speaks a
-    notification's role and text in one utterance where later Orcas speak
-    them in two, and ends some with a full stop."""
+    """What a list of utterances says, as one line, whichever utterances
+    the Orca in use splits it into: it ends some with a full stop."""
     return " ".join(utterance.strip().rstrip(".") for utterance in said)
 
 

@@ -42,35 +42,49 @@ class AssistiveTools(player.DesktopTestCase):
 
     def test_a_tick_reaches_screen_readers_as_its_state_then_its_sum(self):
         """However a box is ticked, screen readers learn of the box's new state
-        first, then of the sum: the notification that holds it is shown,
-        once, and nothing else is sent for it."""
+        first, then of the sum, and nothing else is sent for it: with Qt 6.8
+        and later, the focused box's description changes to the sum and back
+        to none; with an older Qt, the program's notification that holds the
+        sum is shown, once."""
         atspi = pyatspi()
         from gi.repository import GLib
         heard = []
 
         # A notification's labels are read as its event arrives, as screen
-        # readers read them.
+        # readers read them; a description as its event tells it.
         def on_event(event):
             source = event.source
-            heard.append((event.type, source, [source.name, *(label.name for label in source)]
-                          if source.getRole() == atspi.ROLE_NOTIFICATION else source.name))
+            if event.type == "object:property-change:accessible-description":
+                said = event.any_data
+            elif source.getRole() == atspi.ROLE_NOTIFICATION:
+                said = [source.name, *(label.name for label in source)]
+            else:
+                said = source.name
+            heard.append((event.type, source, said))
 
         kinds = ("object:state-changed:checked", "object:state-changed:showing",
-                 "object:property-change:accessible-name", "object:children-changed")
+                 "object:property-change:accessible-name",
+                 "object:property-change:accessible-description", "object:children-changed")
         for kind in kinds:
             atspi.Registry.registerEventListener(on_event, kind)
             self.addCleanup(atspi.Registry.deregisterEventListener, on_event, kind)
+
+        def of_the_sum(source):
+            return source.getRole() == atspi.ROLE_NOTIFICATION \
+                or source.parent.getRole() == atspi.ROLE_NOTIFICATION
 
         def announced():
             context = GLib.MainContext.default()
             while context.pending():
                 context.iteration(False)
-            return any(source.getRole() == atspi.ROLE_NOTIFICATION for _, source, _ in heard)
+            return any(of_the_sum(source) or kind.endswith("description") and said
+                       for kind, source, said in heard)
 
         # A click ticks the box and gives it the focus, for the space bar.
         box = self.puzzle.box_at(1, 1)
         self.puzzle.toggle_and_wait(box)
         wait_until(announced, "the first announcement")
+        described = any(kind.endswith("description") for kind, _, _ in heard)
         value = int(self.puzzle.readout_text())
         ways = [("the space bar", lambda: self.puzzle.press("space")),
                 ("its action", lambda: self.act(box)),
@@ -81,16 +95,23 @@ class AssistiveTools(player.DesktopTestCase):
                 tick()
                 wait_until(lambda: self.puzzle.is_ticked(box) == ticked, f"{way} to tick")
                 wait_until(announced, f"the announcement after {way}")
-                from_notification = [(kind, labels) for kind, source, labels in heard
-                                     if source.getRole() == atspi.ROLE_NOTIFICATION]
+                wait_until(lambda: not described or len(heard) >= 3, f"all of {way}")
                 sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
+                if described:
+                    self.assertEqual([(kind, said) for kind, source, said in heard
+                                      if source == box or of_the_sum(source)],
+                                     [("object:state-changed:checked", box.name),
+                                      ("object:property-change:accessible-description",
+                                       sum_text),
+                                      ("object:property-change:accessible-description", "")])
+                    continue
                 # A nameless notification: a name, such as the program's,
                 # would be said before every sum.
-                self.assertEqual(from_notification,
+                self.assertEqual([(kind, said) for kind, source, said in heard
+                                  if source.getRole() == atspi.ROLE_NOTIFICATION],
                                  [("object:state-changed:showing", ["", sum_text])])
                 kinds_heard = [kind for kind, source, _ in heard
-                               if source == box or source.getRole() == atspi.ROLE_NOTIFICATION
-                               or source.parent.getRole() == atspi.ROLE_NOTIFICATION]
+                               if source == box or of_the_sum(source)]
                 self.assertEqual(kinds_heard, ["object:state-changed:checked",
                                                "object:state-changed:showing"])
 

@@ -52,8 +52,7 @@ class ScreenReader(ScreenReaderTestCase):
             if target >> place & 1:
                 total += 1 << place
                 sum_heard = solved if total == target else f"Сумма: {total}"
-                self.press_and_hear("space", [WORDS["checked"],
-                                              f"{WORDS['notification']} {sum_heard}"],
+                self.press_and_hear("space", [WORDS["checked"], sum_heard],
                                     what=f"the tick of {box.name}")
                 self.puzzle.wait_for_readout(str(total))
             if place < BOX_COUNT - 1:
@@ -71,10 +70,9 @@ class ScreenReader(ScreenReaderTestCase):
 
         # An untick away from the target is a plain sum again; ticking it
         # back solves the task again.
-        self.press_and_hear("space", [WORDS["not_checked"],
-                                      f"{WORDS['notification']} Сумма: {target - 1}"],
+        self.press_and_hear("space", [WORDS["not_checked"], f"Сумма: {target - 1}"],
                             what="the untick of the first box")
-        self.press_and_hear("space", [WORDS["checked"], f"{WORDS['notification']} {solved}"],
+        self.press_and_hear("space", [WORDS["checked"], solved],
                             what="the first box ticked again")
         self.press_and_hear("Tab", [readout, str(target)], shift=True,
                             what="Shift+Tab back to the read-out")
