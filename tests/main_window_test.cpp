@@ -509,8 +509,11 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
     ASSERT_NE(readout, nullptr);
     EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("Сумма"));
 
+    // A window to screen readers (a frame on AT-SPI), named by its title:
+    // they read its title from it, and review its lines in it.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), Title);
     // Screen readers read the task as the group's name, from its label,
     // when the focus comes into the group; a description of the window or
@@ -717,13 +720,17 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
         Click(i);
         QCoreApplication::processEvents();  // the announcement goes out
         const std::vector<QString>& said = HeardByScreenReaders::Heard();
-        ASSERT_EQ(said.size(), 3U) << "box " << i;
+        // The box's state, the sum leaving the box ticked before, if
+        // another, and the sum as the focused box's description.
+        ASSERT_GE(said.size(), 2U) << "box " << i;
+        ASSERT_LE(said.size(), 3U) << "box " << i;
         EXPECT_EQ(said.front(), QLatin1String(Box(i)->isChecked() ? "checked" : "unchecked"));
-        // The focused box's description, there for a moment and gone.
+        if (said.size() == 3) {
+            EXPECT_TRUE(said.at(1).isEmpty()) << said.at(1).toStdString();
+        }
         EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Box(i));
-        EXPECT_TRUE(said.back().isEmpty()) << said.back().toStdString();
-        EXPECT_TRUE(Box(i)->accessibleDescription().isEmpty());
-        heard.push_back(said.at(1));
+        EXPECT_EQ(Box(i)->accessibleDescription(), said.back());
+        heard.push_back(said.back());
 #else
         Click(i);
         QCoreApplication::processEvents();  // the announcement goes out
@@ -770,6 +777,20 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
 }
 
 #if VELMARIN_SUMS_AS_DESCRIPTIONS
+// The sum leaves the box's description soon after, so that Tab does not
+// speak it with the box, nor a screen reader a stale sum.
+TEST_F(PuzzleWindow, TheSumFadesFromTheDescription)
+{
+    Click(0);
+    QCoreApplication::processEvents();  // the announcement goes out
+    ASSERT_EQ(Box(0)->accessibleDescription(), QStringLiteral("Сумма: 1"));
+    const HeardByScreenReaders screenReaders(Box(0));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return Box(0)->accessibleDescription().isEmpty(); }, 5000));
+    EXPECT_EQ(HeardByScreenReaders::Heard(), std::vector<QString>{QString()});
+    EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Box(0));
+}
+
 // With no control focused, as while another program has the focus, no
 // screen reader follows the window: a tick by a box's action says nothing.
 TEST_F(PuzzleWindow, ATickWithNothingFocusedDescribesNothing)

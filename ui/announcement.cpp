@@ -31,31 +31,64 @@ void Announcement::Announce(const QString& text)
     pending_.start(0, this);
 }
 
-// The one timer it runs: the pending announcement's.
-void Announcement::timerEvent(QTimerEvent* /*event*/)
+void Announcement::timerEvent(QTimerEvent* event)
 {
+#if VELMARIN_SUMS_AS_DESCRIPTIONS
+    if (event->timerId() == fading_.timerId()) {
+        Fade();
+        return;
+    }
+#else
+    Q_UNUSED(event)
+#endif
     pending_.stop();
 #if VELMARIN_QT_ANNOUNCEMENTS
     // Polite, as Qt makes it: spoken after what is being said, not over it.
     QAccessibleAnnouncementEvent announcement(about_, text_);
     QAccessible::updateAccessibility(&announcement);
 #elif VELMARIN_SUMS_AS_DESCRIPTIONS
-    // Screen readers speak a change of description of the control they
-    // follow, the focused one. It is taken back at once: Tab would speak it
-    // with the control, and Orca 51 keeps quiet about a text much like the
-    // one before.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-        return;
-    }
-    for (const QString& description : {text_, QString()}) {
-        focus->setAccessibleDescription(description);
-        QAccessibleEvent changed(focus, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    Describe(text_);
 #else
     notification_->Show(text_);
 #endif
 }
+
+#if VELMARIN_SUMS_AS_DESCRIPTIONS
+namespace {
+
+// How long a sum stays the description: long enough for screen readers to
+// have taken the change from their queues, where a later change of the same
+// control's description would stand in for it.
+constexpr int DescriptionMilliseconds = 500;
+
+}  // namespace
+
+// Screen readers speak a change of the description of the control they
+// follow, the focused one; Qt tells them of each change, with its text.
+void Announcement::Describe(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (described_ != focus) {
+        Fade();
+    }
+    if (focus == nullptr) {
+        return;
+    }
+    focus->setAccessibleDescription(text);
+    described_ = focus;
+    fading_.start(DescriptionMilliseconds, this);
+}
+
+// The sum leaves the description: Tab would speak it with the control, and
+// Orca 51 keeps quiet about a description much like the one before it.
+void Announcement::Fade()
+{
+    fading_.stop();
+    if (described_ != nullptr) {
+        described_->setAccessibleDescription(QString());
+    }
+    described_ = nullptr;
+}
+#endif
 
 }  // namespace velmarin

@@ -7,6 +7,7 @@
 
 #include <QBasicTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,10 +21,9 @@ class QWidget;
 //   AT-SPI they come before the news they follow: Orca 51 takes them first
 //   from its queue and speaks the sum before the box's new state.
 // - VELMARIN_SUMS_AS_DESCRIPTIONS: on AT-SPI with Qt 6.8 or later, as a
-//   change of the focused control's description, there for a moment and
-//   gone again. Orca speaks such a change plainly, after the state, and
-//   flashes it on a braille display. Qt 6.4 sends the change without the
-//   text, so that Orca has nothing to say.
+//   change of the focused control's description. Orca speaks such a change
+//   plainly, after the state, and flashes it on a braille display. Qt 6.4
+//   sends the change without the text, so that Orca has nothing to say.
 // - otherwise: in a notification of the program's own, in a status bar,
 //   whose notifications Orca 43 speaks without the word "notification".
 
@@ -54,9 +54,19 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+#if VELMARIN_SUMS_AS_DESCRIPTIONS
+    void Describe(const QString& text);
+    void Fade();
+#endif
+
     [[maybe_unused]] QWidget* about_;  // needed by Qt's announcements alone
     QString text_;
     QBasicTimer pending_;
+#if VELMARIN_SUMS_AS_DESCRIPTIONS
+    // The control that has the sum as its description, until it fades.
+    QPointer<QWidget> described_;
+    QBasicTimer fading_;
+#endif
 #if VELMARIN_OWN_NOTIFICATION
     // The text is shown in a notification that only screen readers see.
     std::unique_ptr<Notification> notification_;

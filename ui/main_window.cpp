@@ -57,11 +57,17 @@ constexpr auto BoxStateChanged = &QCheckBox::stateChanged;
 constexpr int WidestReadingDigits = 10;
 
 // A plain widget is a filler to screen readers, which they pass over: the
-// group of boxes is shown as a grouping, named by its label.
-QAccessibleInterface* AccessibleBoxGroup(const QString& className, QObject* object)
+// window is shown as a window (a frame, named by its title), and the group
+// of boxes as a grouping, named by its label.
+QAccessibleInterface* AccessibleWindowAndGroup(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(BoxGroup::staticMetaObject.className()) &&
-        object->isWidgetType()) {
+    if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String(Form1::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (className == QLatin1String(BoxGroup::staticMetaObject.className())) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     }
     return nullptr;
@@ -73,7 +79,7 @@ QAccessibleInterface* AccessibleBoxGroup(const QString& className, QObject* obje
 void PresentToScreenReaders()
 {
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(AccessibleBoxGroup);
+        QAccessible::installFactory(AccessibleWindowAndGroup);
 #if VELMARIN_OWN_NOTIFICATION
         QAccessible::installFactory(AccessibleNotification);
 #endif

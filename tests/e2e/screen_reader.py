@@ -26,11 +26,11 @@ LANGUAGE = os.environ.get("ORCA_LANG", "C.UTF-8")
 # the program's texts.
 WORDS = {
     "C.UTF-8": dict(greeting="Screen reader on", space="space", Tab="tab", shift="left shift",
-                    panel="panel",
+                    frame="frame", panel="panel",
                     check_box="check box", checked="checked", not_checked="not checked",
                     read_only_text="read only text"),
     "ru_RU.UTF-8": dict(greeting="Чтение с экрана включено", space="пробел", Tab="табуляция",
-                        shift="левый shift", panel="панель",
+                        shift="левый shift", frame="рамка", panel="панель",
                         check_box="кнопка-флажок", checked="отмечено",
                         not_checked="не отмечено", read_only_text="только для чтения текст"),
 }[LANGUAGE]

@@ -38,9 +38,9 @@ class ScreenReader(ScreenReaderTestCase):
         solved = f"Сумма: {target}, задача решена"
         readout = f"Сумма {WORDS['read_only_text']}"
         first = wait_until(self.puzzle.focused, "a focused box")
-        # The window's title, then the task as the name of the group that
-        # the focus comes into, then the box.
-        expected = [TITLE, f"{self.puzzle.label.name} {WORDS['panel']}",
+        # The window, by its title, then the task as the name of the group
+        # that the focus comes into, then the box.
+        expected = [f"{TITLE} {WORDS['frame']}", f"{self.puzzle.label.name} {WORDS['panel']}",
                     self.box_heard(first, ticked=False)]
         self.assert_heard(expected, "the window opening")
 
