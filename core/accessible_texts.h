@@ -14,6 +14,9 @@ namespace velmarin {
 [[nodiscard]] std::string BoxPlaceName(int cell);
 
 inline constexpr const char* ReadoutName = "Сумма";
+// The read-out's name while it is empty, so that a player by ear knows the
+// silence after it is not speech cut short.
+inline constexpr const char* EmptyReadoutName = "Сумма: пусто";
 
 // Told after a tick, while the focus stays on the box: the read-out's new
 // text, and whether its sum is the target. A sighted player compares the

@@ -215,6 +215,47 @@ TEST_F(PuzzleWindow, AllBoxesShowTheLargestSum)
     EXPECT_EQ(Readout()->text(), QStringLiteral("8589934591"));
 }
 
+// The read-out's name tells screen readers that it is empty, and they
+// learn of each change of that, and of no other.
+TEST_F(PuzzleWindow, TheReadoutsNameSaysWhenItIsEmpty)
+{
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
+    ASSERT_NE(readout, nullptr);
+    // Qt 6.4 hands no events to the handler on the offscreen platform,
+    // where accessibility is never on; Qt 6.8 does.
+    constexpr bool told = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+    static int renamed = 0;
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::NameChanged) {
+                ++renamed;
+            }
+        });
+    const auto restore = qScopeGuard([&] { QAccessible::installUpdateHandler(previous); });
+    struct Step {
+        BoxIndex box;
+        const char* name;
+        int renamed;
+    };
+    for (const Step& step : {Step{0, "Сумма", 1}, Step{1, "Сумма", 0}, Step{1, "Сумма", 0},
+                             Step{0, "Сумма: пусто", 1}}) {
+        renamed = 0;
+        Click(step.box);
+        EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8(step.name))
+            << "after box " << step.box;
+        if (told) {
+            EXPECT_EQ(renamed, step.renamed) << "after box " << step.box;
+        }
+    }
+}
+
+// Screen readers take each object's language from the application's
+// locale: Russian, as the texts are, whatever the desktop's.
+TEST_F(PuzzleWindow, TellsScreenReadersItsTextsAreRussian)
+{
+    EXPECT_EQ(QLocale().name(), QStringLiteral("ru_RU"));
+}
+
 TEST_F(PuzzleWindow, ReadoutIgnoresTheLocale)
 {
     const QLocale previous;
@@ -309,7 +350,7 @@ TEST_F(PuzzleWindow, ReadoutTakesNoTypingButCanBeCopied)
 }
 
 // Screen readers get the read-out's text to read, select and locate, in one
-// run without attributes, and nothing to write it with.
+// run whose one attribute is its language, and nothing to write it with.
 TEST_F(PuzzleWindow, ReadoutOffersItsTextToReadNotToWrite)
 {
     for (BoxIndex i : {32, 10, 0}) {
@@ -326,7 +367,7 @@ TEST_F(PuzzleWindow, ReadoutOffersItsTextToReadNotToWrite)
     EXPECT_EQ(text->text(0, 10), QStringLiteral("4294968321"));
     int start = -1;
     int end = -1;
-    text->attributes(4, &start, &end);
+    EXPECT_EQ(text->attributes(4, &start, &end), QStringLiteral("language:ru-RU;"));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 10);
 
@@ -505,9 +546,10 @@ TEST_F(PuzzleWindow, ScreenReadersHearWhereEachBoxIs)
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), PlaceName(cell));
     }
+    // The read-out's name says when it is empty.
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     ASSERT_NE(readout, nullptr);
-    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("Сумма"));
+    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("Сумма: пусто"));
 
     // A window to screen readers (a frame on AT-SPI), named by its title:
     // they read its title from it, and review its lines in it.

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimerEvent>
@@ -79,6 +80,10 @@ QAccessibleInterface* AccessibleWindowAndGroup(const QString& className, QObject
 void PresentToScreenReaders()
 {
     [[maybe_unused]] static const bool installed = [] {
+        // The program's texts are Russian, whatever the desktop's language:
+        // screen readers learn the language of each object from the
+        // application's locale, and choose their voice by it.
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         QAccessible::installFactory(AccessibleWindowAndGroup);
 #if VELMARIN_OWN_NOTIFICATION
         QAccessible::installFactory(AccessibleNotification);

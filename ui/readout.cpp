@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <algorithm>
 
+#include "accessible_texts.h"
 #include "font_fit.h"
 
 namespace velmarin {
@@ -44,6 +45,9 @@ public:
 
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
+        if (kind == QAccessible::Name && Edit()->text().isEmpty()) {
+            return QString::fromUtf8(EmptyReadoutName);
+        }
         return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
     }
 
@@ -106,13 +110,14 @@ public:
         return static_cast<int>(Edit()->text().size());
     }
 
-    // One run over the whole text, with no attributes of its own.
+    // One run over the whole text, in Russian, the language of the
+    // sums' words, for screen readers that switch their voice by it.
     [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
                                      int* endOffset) const override
     {
         *startOffset = 0;
         *endOffset = characterCount();
-        return {};
+        return QStringLiteral("language:ru-RU;");
     }
 
     [[nodiscard]] int cursorPosition() const override { return Edit()->cursorPosition(); }
@@ -168,7 +173,19 @@ public:
 
 }  // namespace
 
-Readout::Readout(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
+Readout::Readout(QWidget* parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+    // Its name tells screen readers when it is empty: they learn of each
+    // change of that.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() != wasEmpty_) {
+            wasEmpty_ = text.isEmpty();
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    });
+}
 
 // Input methods commit text past the read-only check, a dead key's or a
 // compose sequence's among them: the read-out takes none.

@@ -20,6 +20,9 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool wasEmpty_ = true;
 };
 
 // Presents Readout widgets to screen readers as read-only text: Qt's own

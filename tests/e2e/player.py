@@ -36,6 +36,9 @@ TITLE = "Вельмарин"
 TASK_LEAD = ("Каждому флажку присвоено какое-то числовое значение. Вам необходимо отметить строго "
              "определенные флажки так, чтобы сумма присвоенных им значений, отображаемая в окошке "
              "справа, равнялась ")
+# The read-out's name to screen readers, which says when it is empty.
+READOUT_NAME = "Сумма"
+EMPTY_READOUT_NAME = "Сумма: пусто"
 # A box's name to screen readers: its place in the grid, counted from 1.
 BOX_NAME = "Ряд {row}, столбец {column}"
 BOX_COUNT = 33

@@ -325,6 +325,19 @@ class Desktop:
             xtest.fake_input(self.x, X.KeyRelease, shift_code)
         self.x.sync()
 
+    def chord(self, *key_names):
+        """Presses keys together, by their keysyms' names, as Insert+KP_Enter:
+        each pressed in turn, and released in the reverse order."""
+        from Xlib import X, XK
+        from Xlib.ext import xtest
+        codes = [self.keycode(XK.string_to_keysym(name)) for name in key_names]
+        assert all(codes), f"no key for one of {key_names}"
+        for code in codes:
+            xtest.fake_input(self.x, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
+
     def click(self, x, y, button=1):
         """Clicks at a point given in device pixels on the screen, through XTEST."""
         from Xlib import X

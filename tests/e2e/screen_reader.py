@@ -71,6 +71,19 @@ def other_orcas():
     return [int(pid) for pid in found]
 
 
+def orca_version():
+    """The major version of the Orca installed, such as 48."""
+    said = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, text=True,
+                          check=True).stdout
+    return int(re.search(r"\d+", said).group())
+
+
+def window_heard():
+    """What Orca says of the window as it opens: its title, and its role
+    after it where Orca says that (Orca 51 does not)."""
+    return player.TITLE if orca_version() >= 51 else f"{player.TITLE} {WORDS['frame']}"
+
+
 def spoken(said):
     """What a list of utterances says, as one line, whichever utterances
     the Orca in use splits it into: it ends some with a full stop."""
@@ -178,17 +191,18 @@ class Orca:
     def hear(self, expected, what):
         """Waits until Orca has said the expected utterances, gives it time
         to say more, and returns all it said since it was last heard."""
+        start = time.time()
+
         def said_enough():
-            said = self.speech()[self.heard:]
-            return said if len(spoken(said)) >= len(spoken(expected)) else None
+            return len(spoken(self.speech()[self.heard:])) >= len(spoken(expected))
         try:
             wait_until(said_enough, what, timeout=SPEECH_SECONDS)
         except AssertionError:
             pass  # what it did say shows in the comparison
         try:
-            wait_until(lambda: self.speech() is not None
-                       and time.time() - self._messages.last_arrived >= QUIET_SECONDS,
-                       "speech to be quiet", timeout=SETTLE_SECONDS)
+            wait_until(lambda: self.speech() is not None and time.time() - max(
+                self._messages.last_arrived, start) >= QUIET_SECONDS,
+                "speech to be quiet", timeout=SETTLE_SECONDS)
         except AssertionError:
             pass  # all it said in that time shows in the comparison
         said = self.speech()[self.heard:]

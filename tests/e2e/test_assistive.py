@@ -73,29 +73,39 @@ class AssistiveTools(player.DesktopTestCase):
             return source.getRole() == atspi.ROLE_NOTIFICATION \
                 or source.parent.getRole() == atspi.ROLE_NOTIFICATION
 
-        def announced():
+        def taken():
             context = GLib.MainContext.default()
             while context.pending():
                 context.iteration(False)
-            return any(of_the_sum(source) or kind.endswith("description") and said
-                       for kind, source, said in heard)
+            return True
+
+        def announced():
+            return taken() and any(of_the_sum(source) or kind.endswith("description") and said
+                                   for kind, source, said in heard)
+
+        def descriptions():
+            return [said for kind, _, said in heard if kind.endswith("description")]
 
         # A click ticks the box and gives it the focus, for the space bar.
         box = self.puzzle.box_at(1, 1)
         self.puzzle.toggle_and_wait(box)
         wait_until(announced, "the first announcement")
-        described = any(kind.endswith("description") for kind, _, _ in heard)
+        described = bool(descriptions())
         value = int(self.puzzle.readout_text())
         ways = [("the space bar", lambda: self.puzzle.press("space")),
                 ("its action", lambda: self.act(box)),
                 ("a click", lambda: self.puzzle.click(box))]
         for ticked, (way, tick) in zip((False, True, False), ways):
             with self.subTest(way=way):
+                # The sum before fades from the description first.
+                wait_until(lambda: taken() and descriptions()[-1:] in ([""], []),
+                           "the sum before to fade")
                 heard.clear()
                 tick()
                 wait_until(lambda: self.puzzle.is_ticked(box) == ticked, f"{way} to tick")
                 wait_until(announced, f"the announcement after {way}")
-                wait_until(lambda: not described or len(heard) >= 3, f"all of {way}")
+                wait_until(lambda: taken() and (not described or descriptions()[-1:] == [""]),
+                           f"the sum after {way} to fade")
                 sum_text = f"Сумма: {value}" if ticked else "Сумма: ни один флажок не отмечен"
                 if described:
                     self.assertEqual([(kind, said) for kind, source, said in heard

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
-"""The toolkit's own texts in the real window are Russian, whatever the
-user's locale: the read-out's context menu, opened with the right button."""
+"""The real window is Russian, whatever the user's locale: the toolkit's
+own texts, such as the read-out's context menu, opened with the right
+button, and the language it tells screen readers its texts are in."""
 
 import player
 from private_desktop import pyatspi, wait_until
@@ -43,6 +44,18 @@ class Language(player.DesktopTestCase):
         self.assertIn("Выделить всё", names)
         for english in ENGLISH:
             self.assertNotIn(english, names)
+
+    def test_screen_readers_are_told_the_texts_are_russian(self):
+        # Each object's locale, from which Orca 51 chooses its voice, where
+        # Qt tells it (Qt 6.11 does, 6.4 and 6.8 do not), and the read-out's
+        # text attributes, from which Orcas take a text's language.
+        locales = {accessible.get_object_locale() for accessible in (
+            self.puzzle.window, self.puzzle.label, self.puzzle.boxes[0], self.puzzle.readout)}
+        self.assertIn(locales, ({"ru_RU"}, {None}))
+        self.puzzle.toggle_and_wait(self.puzzle.boxes[0])
+        wait_until(self.puzzle.readout_text, "a sum")
+        attributes, _, _ = self.puzzle.readout.queryText().getAttributeRun(0, False)
+        self.assertIn("language:ru-RU", attributes)
 
 
 if __name__ == "__main__":

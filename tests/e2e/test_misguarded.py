@@ -43,7 +43,7 @@ class GuardStepsAside(player.DesktopTestCase):
             names = sorted(box.name for box in puzzle.boxes)
             self.assertEqual(names, sorted(player.BOX_NAME.format(row=r, column=c)
                                            for r in range(1, 4) for c in range(1, 12)))
-            self.assertEqual(puzzle.readout.name, "Сумма")
+            self.assertEqual(puzzle.readout.name, player.EMPTY_READOUT_NAME)
             self.assertTrue(puzzle.has_state(puzzle.readout, pyatspi().STATE_READ_ONLY))
             box = puzzle.box_at(1, 1)
             puzzle.toggle_and_wait(box)

@@ -5,14 +5,15 @@ everything Orca says after every key: the title and task once as the window
 opens, each box's place and state as Tab reaches it, the new sum after each
 tick, the read-out's sum once on the read-out, and the solving tick heard as
 solved. Anything more, such as the task again or a number said twice, fails
-as surely as anything missing.
+as surely as anything missing. Then reviews the window line by line.
 """
 
+import re
 
 import player
-from player import BOX_COUNT, TITLE
+from player import BOX_COUNT, COLUMNS, EMPTY_READOUT_NAME, TITLE
 from private_desktop import wait_until
-from screen_reader import WORDS, ScreenReaderTestCase, spoken
+from screen_reader import WORDS, ScreenReaderTestCase, spoken, window_heard
 
 
 class ScreenReader(ScreenReaderTestCase):
@@ -40,9 +41,15 @@ class ScreenReader(ScreenReaderTestCase):
         first = wait_until(self.puzzle.focused, "a focused box")
         # The window, by its title, then the task as the name of the group
         # that the focus comes into, then the box.
-        expected = [f"{TITLE} {WORDS['frame']}", f"{self.puzzle.label.name} {WORDS['panel']}",
+        expected = [window_heard(), f"{self.puzzle.label.name} {WORDS['panel']}",
                     self.box_heard(first, ticked=False)]
         self.assert_heard(expected, "the window opening")
+
+        # Back to the read-out, empty: its name says so, not silence.
+        self.press_and_hear("Tab", [f"{EMPTY_READOUT_NAME} {WORDS['read_only_text']}"],
+                            shift=True, what="Shift+Tab to the empty read-out")
+        self.press_and_hear("Tab", [self.box_heard(first, ticked=False)],
+                            what="Tab back to the first box")
 
         # The focus walks the boxes in the order of their values, 1, 2, 4, ...:
         # the player ticks those of the target, and hears each new sum.
@@ -76,6 +83,34 @@ class ScreenReader(ScreenReaderTestCase):
                             what="the first box ticked again")
         self.press_and_hear("Tab", [readout, str(target)], shift=True,
                             what="Shift+Tab back to the read-out")
+
+    def test_flat_review_reads_the_task_then_the_rows_and_the_title(self):
+        """Orca's flat review, with the keypad of its desktop layout, walks the
+        window as a sighted player reads it: the task, then the three rows of
+        boxes, the read-out beside the second; and Orca+KP_Enter reads the
+        window's title."""
+        def heard_line(keys, what, silence_too=False):
+            self.puzzle.desktop.chord(*keys)
+            said = self.orca.hear([] if silence_too else [what], what)
+            self.assertLessEqual(len(said), 1, f"{what}: Orca said {said}")
+            return said[0] if said else ""
+
+        # Up past the top whatever the line it starts from: at the top, the
+        # previous line is no line at all.
+        for _ in range(4):
+            heard_line(("KP_Home",), "the previous line", silence_too=True)
+        self.assertEqual(spoken([heard_line(("KP_Up",), "the current line")]),
+                         spoken([self.puzzle.label.name]))
+        target = str(self.puzzle.target())
+        for row in (1, 2, 3):
+            line = heard_line(("KP_Prior",), f"row {row}")
+            places = [(int(r), int(c)) for r, c in re.findall(r"Ряд (\d+), столбец (\d+)", line)]
+            self.assertEqual(places, [(row, column) for column in range(1, COLUMNS + 1)], line)
+            # The read-out, which shows the target, stands beside the second row.
+            self.assertEqual(target in line, row == 2, line)
+        self.assertEqual(heard_line(("KP_Prior",), "past the last row", silence_too=True), "")
+        self.assertEqual(spoken([heard_line(("Insert", "KP_Enter"), "the title")]),
+                         spoken([TITLE]))
 
 
 if __name__ == "__main__":

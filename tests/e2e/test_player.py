@@ -23,7 +23,7 @@ class Player(player.DesktopTestCase):
         self.assertEqual(self.puzzle.window.parent[0], self.puzzle.window)
         self.assertEqual(self.puzzle.label.name, TASK_LEAD + str(self.puzzle.target()) + ".")
         self.assertEqual(len(self.puzzle.boxes), BOX_COUNT)
-        self.assertEqual(self.puzzle.readout.name, "Сумма")
+        self.assertEqual(self.puzzle.readout.name, player.EMPTY_READOUT_NAME)
         self.assertEqual(self.puzzle.readout_text(), "")
         for box in self.puzzle.boxes:
             self.assertFalse(self.puzzle.is_ticked(box), box.name)
@@ -63,6 +63,8 @@ class Player(player.DesktopTestCase):
         for box in chosen:
             self.puzzle.click(box)
         self.puzzle.wait_for_readout(str(target))
+        # With a sum, the read-out's name is its own, and says no more.
+        self.assertEqual(self.puzzle.readout.name, player.READOUT_NAME)
 
     def test_all_boxes_show_the_largest_sum_wholly(self):
         boxes = list(self.puzzle.boxes)

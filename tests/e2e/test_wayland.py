@@ -36,7 +36,7 @@ class Wayland(player.DesktopTestCase):
         self.assertEqual(puzzle.window.name, TITLE)
         self.assertEqual(len(puzzle.boxes), BOX_COUNT)
         self.assertEqual(len({box.name for box in puzzle.boxes}), BOX_COUNT)
-        self.assertEqual(puzzle.readout.name, "Сумма")
+        self.assertEqual(puzzle.readout.name, player.EMPTY_READOUT_NAME)
         self.assertEqual(puzzle.readout_text(), "")
         self.assertTrue(puzzle.label.name.startswith("Каждому флажку"))
 

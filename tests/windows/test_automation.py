@@ -20,7 +20,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from player import BOX_COUNT, BOX_NAME, COLUMNS, ROWS, TASK_LEAD, TITLE  # noqa: E402
+from player import (BOX_COUNT, BOX_NAME, COLUMNS, EMPTY_READOUT_NAME, ROWS, TASK_LEAD,  # noqa: E402
+                    TITLE)
 from private_desktop import wait_until  # noqa: E402
 from wine_desktop import (BOX_SIDE, CELLS_LEFT, CELLS_TOP, PITCH, READOUT, TASK_TEXT,  # noqa: E402
                           WAIT_SECONDS, WINE, Windows)
@@ -125,7 +126,7 @@ class Automation(unittest.TestCase):
                  for row in range(ROWS) for column in range(COLUMNS)]
         self.assertEqual([(e["depth"], e["type"], e["name"]) for e in elements],
                          [(0, "Window", TITLE), (1, "Text", task), (1, "Group", task), *boxes,
-                          (2, "Edit", "Сумма")])
+                          (2, "Edit", EMPTY_READOUT_NAME)])
         self.assertEqual(elements[0]["box"], self.client)
         self.assertEqual(self.relative(elements[1]), TASK_TEXT)
         self.assertEqual(self.relative(elements[-1]), READOUT)
