@@ -157,6 +157,7 @@ class Orca:
         # in seconds since the epoch.
         self.said = self._messages.said
         self.said_at = self._messages.said_at
+        self.said_in = self._messages.said_in
         self.heard = 0
         self._wait_until_listening(desktop)
 

@@ -43,6 +43,10 @@ class Messages:
     def __init__(self):
         self.said = []
         self.said_at = []
+        # The language the client had set for each message, such as "ru",
+        # or "" where it set none.
+        self.said_in = []
+        self._language = ""
         self._lines = None
         self._at = None
         # When the last line of the client's arrived.
@@ -56,13 +60,17 @@ class Messages:
         stamp, micros, line = sent.groups()
         line = line.rstrip("\r")
         if self._lines is None:
-            if line.upper() == "SPEAK":
+            setting = re.fullmatch(r"SET\s+SELF\s+LANGUAGE\s+(\S+)", line, re.IGNORECASE)
+            if setting:
+                self._language = setting.group(1)
+            elif line.upper() == "SPEAK":
                 self._lines = []
                 self._at = sent_at(stamp, int(micros), arrived)
         elif line == ".":
             text = " ".join(self._lines)
             self.said.append(html.unescape(re.sub(r"<[^>]*>", "", text)).strip())
             self.said_at.append(self._at)
+            self.said_in.append(self._language)
             self._lines = None
         else:
             self._lines.append(line[1:] if line.startswith("..") else line)

@@ -13,7 +13,7 @@ import re
 import player
 from player import BOX_COUNT, COLUMNS, EMPTY_READOUT_NAME, TITLE
 from private_desktop import wait_until
-from screen_reader import WORDS, ScreenReaderTestCase, spoken, window_heard
+from screen_reader import WORDS, ScreenReaderTestCase, orca_version, spoken, window_heard
 
 
 class ScreenReader(ScreenReaderTestCase):
@@ -111,6 +111,20 @@ class ScreenReader(ScreenReaderTestCase):
         self.assertEqual(heard_line(("KP_Prior",), "past the last row", silence_too=True), "")
         self.assertEqual(spoken([heard_line(("Insert", "KP_Enter"), "the title")]),
                          spoken([TITLE]))
+
+    def test_the_texts_are_spoken_in_russian_where_orca_can_switch(self):
+        """Orca 51 takes each object's language from its locale, which the
+        program says is Russian, and speaks the texts in a Russian voice
+        whatever its own language; Orca 43 and 48 switch voices by no such
+        thing, and speak them in their own."""
+        russian = [(text, language) for text, language in zip(self.orca.said, self.orca.said_in)
+                   if re.fullmatch(r"[А-Яа-яЁё0-9 ,.:]+", text) and re.search("[А-Яа-я]", text)]
+        self.assertTrue(russian, self.orca.said)
+        switched = [language.lower().startswith("ru") for _, language in russian]
+        if orca_version() >= 51:
+            self.assertTrue(all(switched), russian)
+        else:
+            self.assertFalse(any(switched), russian)
 
 
 if __name__ == "__main__":

@@ -50,6 +50,14 @@ class Stamps(unittest.TestCase):
         self.assertLess(messages.said_at[0], messages.said_at[1])
         self.assertAlmostEqual(messages.said_at[1] - AT_12, 1.0004, places=6)
 
+    def test_each_message_keeps_the_language_set_before_it(self):
+        messages = Messages()
+        for data in ("SPEAK", "space", ".", "SET SELF LANGUAGE ru", "SPEAK", "Сумма: 1", ".",
+                     "set self language en-US", "SPEAK", "tab", "."):
+            messages.take(line(SECOND, 500000, data), AT_12 + 0.6)
+        self.assertEqual(messages.said, ["space", "Сумма: 1", "tab"])
+        self.assertEqual(messages.said_in, ["", "ru", "en-US"])
+
     def test_lines_of_other_kinds_are_not_messages(self):
         messages = Messages()
         for text in ("[Mon Jan  4 04:40:12 2027 : 1] speechd: Reply: 225 OK MESSAGE QUEUED",

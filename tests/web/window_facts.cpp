@@ -31,7 +31,8 @@ QJsonArray Rect(const QWidget* control, const QWidget* window)
 }
 
 // What screen readers were last told of a tick: the text of Qt's last
-// announcement, or of the program's notification.
+// announcement, the focused control's description, or the text of the
+// program's notification.
 QString Told;
 
 #if VELMARIN_QT_ANNOUNCEMENTS
@@ -45,11 +46,15 @@ void Hear(QAccessibleEvent* event)
 
 QString LastTold()
 {
-#if !VELMARIN_QT_ANNOUNCEMENTS
+#if VELMARIN_SUMS_AS_DESCRIPTIONS
+    Told = QApplication::focusWidget()->accessibleDescription();
+#elif VELMARIN_OWN_NOTIFICATION
+    // The notification inside the program's status bar.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        if (accessible && accessible->role() == QAccessible::Notification && accessible->child(0)) {
-            Told = accessible->child(0)->text(QAccessible::Name);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(widget);
+        if (bar && bar->role() == QAccessible::StatusBar && bar->child(0) &&
+            bar->child(0)->child(0)) {
+            Told = bar->child(0)->child(0)->text(QAccessible::Name);
         }
     }
 #endif
