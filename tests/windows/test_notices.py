@@ -277,6 +277,24 @@ class Zip(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(certificate_table(image), (0, 0))
 
+    def test_both_files_name_their_copyright_and_version(self):
+        # As Explorer's properties show them, from each file's version
+        # resource: its strings, in UTF-16, each name followed by its value.
+        with zipfile.ZipFile(ZIP) as archive:
+            program = archive.read(f"{self.folder}/velmarin.exe")
+        with open(os.environ["VELMARIN_SETUP"], "rb") as setup:
+            installer = setup.read()
+        version = re.search(r"velmarin-(\d+\.\d+\.\d+)-win64", self.folder).group(1)
+        for name, image in (("velmarin.exe", program), ("the installer", installer)):
+            for key, value in (("LegalCopyright", "© 2026 The Velmarin developers"),
+                               ("ProductVersion", version)):
+                with self.subTest(name, key=key):
+                    entry = re.search(re.escape(key.encode("utf-16-le")) + rb"(?:\0\0)+(.*?)\0\0",
+                                      image, re.DOTALL)
+                    self.assertIsNotNone(entry)
+                    text = entry.group(1) + (b"\0" if len(entry.group(1)) % 2 else b"")
+                    self.assertEqual(text.decode("utf-16-le"), value)
+
     def licence_text_is_there(self, notice, name):
         """True where the notice holds the licence's text as a paragraph of
         its own, or the common licences it points to are beside it."""
