@@ -6,10 +6,15 @@
 // the puzzle against it. Built with VELMARIN_BARE_SHOWS_SUM, the line edit
 // also shows the sum of the ticked boxes, as plain Qt would write it, and
 // nothing more: what any such line costs a tick under a screen reader.
+// Built with VELMARIN_BARE_ANNOUNCES too (Qt 6.8 and later), it also
+// announces "Сумма: N" as plain Qt would, from a zero timer after the tick,
+// so that the state goes first: what a window that speaks the sums costs.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include "layout.h"
@@ -43,6 +48,13 @@ int main(int argc, char* argv[])
                 sum += boxes[cell]->isChecked() ? qulonglong{1} << cell : 0;
             }
             readout->setText(sum == 0 ? QString() : QString::number(sum));
+#ifdef VELMARIN_BARE_ANNOUNCES
+            QTimer::singleShot(0, readout, [readout] {
+                QAccessibleAnnouncementEvent said(readout,
+                                                  QStringLiteral("Сумма: ") + readout->text());
+                QAccessible::updateAccessibility(&said);
+            });
+#endif
         });
     }
 #endif

@@ -2,18 +2,24 @@
 # SPDX-FileCopyrightText: 2026 The Velmarin developers
 # SPDX-License-Identifier: MIT
 """A space tick under a running Orca: the puzzle against a bare window of the
-same controls (bare_controls.cpp), and against that window with its line
-edit showing the sum and nothing more, all taken by turns on one private
-desktop.
+same controls (bare_controls.cpp), against that window with its line edit
+showing the sum and nothing more, and (with Qt 6.8 and later) against that
+window announcing the sum as plain Qt would, all taken by turns on one
+private desktop.
 
 For each program, TICKS ticks of the focused first box with the space bar,
 each left to be spoken whole: how soon after the key's release Orca sends
 its first words beyond the key's echo (median), the AT-SPI calls the
-program is sent, and its threads' wake-ups, per tick. Then the same ticks
+program is sent, and its threads' wake-ups, per tick. Where the program
+tells the sum, also when the sum's first word is heard: the private
+desktop's speech plays nowhere, so this is reckoned from what Orca sent,
+each utterance spoken after the one before, from when speech-dispatcher
+was sent the first (the key's echo), for as long as espeak-ng takes to say
+it; and how many sums came before the box's state. Then the same ticks
 with the program under callgrind, for the instructions per tick. Prints
 medians and the puzzle's ratios to each.
 
-    orca_tick.py PUZZLE BARE BARE_WITH_SUM [ROUNDS]
+    orca_tick.py PUZZLE BARE BARE_WITH_SUM BARE_ANNOUNCING|- [ROUNDS]
 """
 
 import glob
@@ -24,6 +30,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
@@ -37,6 +44,38 @@ QUIET_SECONDS = 1.0  # Orca has finished speaking once it has been this long sil
 SPEECH_SECONDS = 30
 ECHO = {WORDS["space"]}
 ATTEMPTS = 3
+
+
+SUM = "Сумма"
+STATES = {WORDS["checked"], WORDS["not_checked"]}
+# How long espeak-ng takes to say each text, in seconds, by voice and text.
+DURATIONS = {}
+
+
+def duration(text, language):
+    """How long espeak-ng takes to say a text, in the voice of a language
+    ("ru", "en"), at its own rate."""
+    voice = language.split("-")[0] or "en"
+    if (voice, text) not in DURATIONS:
+        with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
+            subprocess.run(["espeak-ng", "-q", "-v", voice, "-w", sound.name, text], check=True)
+            with wave.open(sound.name) as read:
+                DURATIONS[voice, text] = read.getnframes() / read.getframerate()
+    return DURATIONS[voice, text]
+
+
+def sum_heard(said, sent, languages, released):
+    """When, after the key's release, a tick's sum is sent and its first word
+    heard, and whether it came before the box's state; None where no sum
+    was said. The tick's utterances are spoken one after the other from when
+    the first was sent."""
+    at = next((i for i, text in enumerate(said) if SUM in text), None)
+    if at is None:
+        return None
+    state = next((i for i, text in enumerate(said) if spoken([text]) in STATES), len(said))
+    heard = sent[0] + sum(duration(text, language) for text, language in
+                          zip(said[:at], languages[:at]))
+    return sent[at] - released, max(heard, sent[at]) - released, at < state
 
 
 def wait_quiet(orca):
@@ -98,7 +137,7 @@ def one_round(desktop, orca, program, callgrind):
             if callgrind:
                 control(process, "--zero", window)
             woken = wake_ups(process.pid)
-            latencies = []
+            latencies, sums = [], []
             # Only Orca asks the program anything while it ticks: the figures are
             # its calls alone.
             for _ in range(TICKS):
@@ -113,6 +152,10 @@ def one_round(desktop, orca, program, callgrind):
                 first = wait_until(first_words, "Orca's words", timeout=SPEECH_SECONDS)
                 latencies.append(first - released)
                 wait_quiet(orca)
+                told = sum_heard(orca.said[heard:], orca.said_at[heard:], orca.said_in[heard:],
+                                 released)
+                if told:
+                    sums.append(told)
             woken = wake_ups(process.pid) - woken
             if callgrind:
                 control(process, "--dump", window)
@@ -132,9 +175,12 @@ def one_round(desktop, orca, program, callgrind):
             with open(out + ".1", encoding="utf-8") as lines:
                 instructions = next(int(line.split()[1]) for line in lines
                                     if line.startswith(("summary:", "totals:")))
+        told = dict(sum_sent=statistics.median(t[0] for t in sums) * 1000,
+                    sum_heard=statistics.median(t[1] for t in sums) * 1000,
+                    sum_first=sum(t[2] for t in sums)) if sums else {}
         return dict(latency=statistics.median(latencies) * 1000, calls=calls / TICKS,
                     wakes=woken / TICKS,
-                    instructions=(instructions or 0) / TICKS / 1e6)
+                    instructions=(instructions or 0) / TICKS / 1e6, **told)
 
 
 def measured(desktop, orca, program, callgrind):
@@ -152,13 +198,15 @@ def measured(desktop, orca, program, callgrind):
 
 
 def main():
-    puzzle, bare, bare_with_sum = sys.argv[1:4]
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
+    puzzle, bare, bare_with_sum, bare_announcing = sys.argv[1:5]
+    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 3
     if other_orcas():
         print("Orca is already running for this user, and runs only once per user: no figures")
         return
     programs = ((puzzle, "velmarin"), (bare, "bare window of the same controls"),
                 (bare_with_sum, "the bare window, its line showing the sum"))
+    if bare_announcing != "-":
+        programs += ((bare_announcing, "the bare window announcing the sum"),)
     results = {program: [] for program, _ in programs}
     instructions = {}
     with Desktop() as desktop:
@@ -186,6 +234,21 @@ def main():
         print(f"| velmarin / {name} | "
               + " | ".join(f"{a / b:.2f}" for a, b in zip(figures[puzzle], figures[program]))
               + " |")
+    told = [(program, name) for program, name in programs if "sum_heard" in results[program][0]]
+    print()
+    print(f"the sum after a tick, from the key's release (medians of {rounds} runs); heard as "
+          "reckoned from espeak-ng's time for each utterance before it")
+    print("| program | sum sent (ms) | sum's first word heard (ms) | sums before the state |")
+    print("|---|---:|---:|---:|")
+    for program, name in told:
+        runs = results[program]
+        print(f"| {name} | {statistics.median(r['sum_sent'] for r in runs):.0f} | "
+              f"{statistics.median(r['sum_heard'] for r in runs):.0f} | "
+              f"{sum(r['sum_first'] for r in runs)} of {TICKS * rounds} |")
+    for program, name in told[1:]:
+        ratio = (statistics.median(r["sum_heard"] for r in results[puzzle])
+                 / statistics.median(r["sum_heard"] for r in results[program]))
+        print(f"| velmarin / {name}, heard | | {ratio:.2f} | |")
 
 
 if __name__ == "__main__":

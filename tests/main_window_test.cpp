@@ -249,11 +249,16 @@ TEST_F(PuzzleWindow, TheReadoutsNameSaysWhenItIsEmpty)
     }
 }
 
-// Screen readers take each object's language from the application's
-// locale: Russian, as the texts are, whatever the desktop's.
+// Screen readers take each object's language from the application's and
+// its widget's locale: Russian, as the texts are, whatever the desktop's.
 TEST_F(PuzzleWindow, TellsScreenReadersItsTextsAreRussian)
 {
     EXPECT_EQ(QLocale().name(), QStringLiteral("ru_RU"));
+    const std::initializer_list<const QWidget*> widgets{window_.get(), Task(), Box(0), Readout()};
+    for (const QWidget* widget : widgets) {
+        EXPECT_EQ(widget->locale().name(), QStringLiteral("ru_RU"))
+            << widget->metaObject()->className();
+    }
 }
 
 TEST_F(PuzzleWindow, ReadoutIgnoresTheLocale)

@@ -103,6 +103,9 @@ QString BoxObjectName(int cell)
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     PresentToScreenReaders();
+    // The window and all in it are Russian: screen readers learn each
+    // object's language from its widget's locale.
+    setLocale(QLocale(QLocale::Russian, QLocale::Russia));
 
     // Twips are physical units: the window keeps its size in inches on the
     // screen it opens on, whatever that screen's DPI.

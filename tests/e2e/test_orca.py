@@ -119,13 +119,14 @@ class ScreenReader(ScreenReaderTestCase):
                          spoken([TITLE]))
 
     def test_the_texts_are_spoken_in_russian_where_orca_can_switch(self):
-        """Orca 51 takes each object's language from its locale, which the
-        program says is Russian, and speaks the texts in a Russian voice
-        whatever its own language; Orca 43 and 48 switch voices by no such
-        thing, and speak them in their own."""
+        """Orca 51 takes an object's language from its locale, which the
+        program says is Russian, and speaks the window's title and the task
+        in a Russian voice whatever its own language; Orca 43 and 48 switch
+        voices by no such thing, and speak them in their own. (Orca speaks
+        the sums as messages, in its own voice.)"""
         russian = [(text, language) for text, language in zip(self.orca.said, self.orca.said_in)
-                   if re.fullmatch(r"[А-Яа-яЁё0-9 ,.:]+", text) and re.search("[А-Яа-я]", text)]
-        self.assertTrue(russian, self.orca.said)
+                   if spoken([text]) in (TITLE, spoken([self.puzzle.label.name]))]
+        self.assertEqual(len(russian), 2, self.orca.said)
         switched = [language.lower().startswith("ru") for _, language in russian]
         if orca_version() >= 51:
             self.assertTrue(all(switched), russian)
