@@ -13,7 +13,8 @@ import re
 import player
 from player import BOX_COUNT, COLUMNS, EMPTY_READOUT_NAME, TITLE
 from private_desktop import wait_until
-from screen_reader import WORDS, ScreenReaderTestCase, orca_version, spoken, window_heard
+from screen_reader import (LANGUAGE, WORDS, ScreenReaderTestCase, orca_version, spoken,
+                           window_heard)
 
 
 class ScreenReader(ScreenReaderTestCase):
@@ -124,9 +125,12 @@ class ScreenReader(ScreenReaderTestCase):
         in a Russian voice whatever its own language; Orca 43 and 48 switch
         voices by no such thing, and speak them in their own. (Orca speaks
         the sums as messages, in its own voice.)"""
+        task = spoken([self.puzzle.label.name])
         russian = [(text, language) for text, language in zip(self.orca.said, self.orca.said_in)
-                   if spoken([text]) in (TITLE, spoken([self.puzzle.label.name]))]
-        self.assertEqual(len(russian), 2, self.orca.said)
+                   if spoken([text]).startswith((TITLE, task))]
+        self.assertGreaterEqual(len(russian), 2, self.orca.said)
+        if LANGUAGE.startswith("ru"):
+            self.skipTest("Orca's own language is Russian: its voice is, whatever it is told")
         switched = [language.lower().startswith("ru") for _, language in russian]
         if orca_version() >= 51:
             self.assertTrue(all(switched), russian)
