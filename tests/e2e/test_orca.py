@@ -119,23 +119,24 @@ class ScreenReader(ScreenReaderTestCase):
         self.assertEqual(spoken([heard_line(("Insert", "KP_Enter"), "the title")]),
                          spoken([TITLE]))
 
-    def test_the_texts_are_spoken_in_russian_where_orca_can_switch(self):
-        """Orca 51 takes an object's language from its locale, which the
-        program says is Russian, and speaks the window's title and the task
-        in a Russian voice whatever its own language; Orca 43 and 48 switch
-        voices by no such thing, and speak them in their own. (Orca speaks
-        the sums as messages, in its own voice.)"""
-        task = spoken([self.puzzle.label.name])
-        russian = [(text, language) for text, language in zip(self.orca.said, self.orca.said_in)
-                   if spoken([text]).startswith((TITLE, task))]
-        self.assertGreaterEqual(len(russian), 2, self.orca.said)
+    def test_the_readouts_text_is_spoken_in_russian_where_orca_can_switch(self):
+        """The read-out's text says it is Russian. Orca 51 switches its voice
+        by a text's language, and speaks it in a Russian voice whatever its
+        own language; Orca 43 and 48 switch voices by no such thing, and
+        speak it in their own. (Orca 51 chooses the voice of names by their
+        objects' locale only where its setting for that is on, as it is not
+        by default.)"""
         if LANGUAGE.startswith("ru"):
             self.skipTest("Orca's own language is Russian: its voice is, whatever it is told")
-        switched = [language.lower().startswith("ru") for _, language in russian]
+        target = str(self.puzzle.target())
+        languages = [language for text, language in zip(self.orca.said, self.orca.said_in)
+                     if spoken([text]) == target]
+        self.assertTrue(languages, self.orca.said)
+        switched = [language.lower().startswith("ru") for language in languages]
         if orca_version() >= 51:
-            self.assertTrue(all(switched), russian)
+            self.assertTrue(all(switched), languages)
         else:
-            self.assertFalse(any(switched), russian)
+            self.assertFalse(any(switched), languages)
 
 
 if __name__ == "__main__":
