@@ -55,7 +55,10 @@ DURATIONS = {}
 def duration(text, language):
     """How long espeak-ng takes to say a text, in the voice of a language
     ("ru", "en"), at its own rate."""
-    voice = language.split("-")[0] or "en"
+    # Orca names its own language after the locale ("C" in C.UTF-8): English.
+    voice = language.split("-")[0].split("_")[0].lower()
+    if len(voice) < 2 or not voice.isalpha():
+        voice = "en"
     if (voice, text) not in DURATIONS:
         with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
             subprocess.run(["espeak-ng", "-q", "-v", voice, "-w", sound.name, text], check=True)
