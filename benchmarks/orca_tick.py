@@ -60,10 +60,13 @@ def duration(text, language):
     if len(voice) < 2 or not voice.isalpha():
         voice = "en"
     if (voice, text) not in DURATIONS:
+        DURATIONS[voice, text] = 0.0
         with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
             subprocess.run(["espeak-ng", "-q", "-v", voice, "-w", sound.name, text], check=True)
-            with wave.open(sound.name) as read:
-                DURATIONS[voice, text] = read.getnframes() / read.getframerate()
+            # Nothing to say leaves the file empty.
+            if os.path.getsize(sound.name):
+                with wave.open(sound.name) as read:
+                    DURATIONS[voice, text] = read.getnframes() / read.getframerate()
     return DURATIONS[voice, text]
 
 
