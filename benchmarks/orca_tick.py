@@ -62,7 +62,7 @@ def duration(text, language):
     if (voice, text) not in DURATIONS:
         DURATIONS[voice, text] = 0.0
         with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
-            subprocess.run(["espeak-ng", "-q", "-v", voice, "-w", sound.name, text], check=True)
+            subprocess.run(["espeak-ng", "-v", voice, "-w", sound.name, text], check=True)
             # Nothing to say leaves the file empty.
             if os.path.getsize(sound.name):
                 with wave.open(sound.name) as read:
