@@ -168,6 +168,7 @@ def main():
                           if field(block, "Files") is not None))
     kept = [block for block in kept if field(block, "Files") is not None
             or field(block, "License") is None or licence_names(field(block, "License")) & named]
+    os.makedirs(os.path.dirname(output), exist_ok=True)
     with open(output, "w", encoding="utf-8") as notice:
         notice.write("\n\n".join(kept + added) + "\n")
 

@@ -24,8 +24,9 @@ class QWidget;
 //   change of the focused control's description. Orca speaks such a change
 //   plainly, after the state, and flashes it on a braille display. Qt 6.4
 //   sends the change without the text, so that Orca has nothing to say.
-// - otherwise: in a notification of the program's own, in a status bar,
-//   whose notifications Orca 43 speaks without the word "notification".
+// - VELMARIN_OWN_NOTIFICATION, elsewhere (Qt 6.4 on AT-SPI): in a
+//   notification of the program's own, in a status bar, whose notifications
+//   Orca 43 speaks without the word "notification".
 
 namespace velmarin {
 
