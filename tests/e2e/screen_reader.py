@@ -9,6 +9,7 @@ works alike for every Orca, whatever it logs itself. ORCA_LANG sets the
 language of Orca's own words.
 """
 
+import functools
 import os
 import re
 import socket
@@ -71,6 +72,7 @@ def other_orcas():
     return [int(pid) for pid in found]
 
 
+@functools.cache
 def orca_version():
     """The major version of the Orca installed, such as 48."""
     said = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, text=True,

@@ -48,8 +48,7 @@ LIBRARIES = [
 ]
 # How each part of Qt written by others shows in the program, by its Id in
 # Qt's own account of them: the library member that holds it, there in the
-# program where the link keeps it; or why Qt for Windows, built as
-# scripts/windows builds it, has no such member.
+# program where the link keeps it.
 MEMBERS = {
     "blake2": "libQt6Core.a(qcryptographichash.cpp.obj)",
     "md4": "libQt6Core.a(qcryptographichash.cpp.obj)",
@@ -85,26 +84,28 @@ MEMBERS = {
     "aglfn": "libQt6Gui.a(qfontsubset.cpp.obj)",
     "catch2": "libQt6Test.a(qtestcase.cpp.obj)",
     "cycle": "libQt6Test.a(qbenchmarkmeasurement.cpp.obj)",
-    "linuxperf": "not on Windows",
-    "valgrind": "not on Windows",
-    "forkfd": "not on Windows",
-    "xcb-xinput": "not on Windows",
-    "cocoa-platform-plugin": "not on Windows",
-    "qeventdispatcher_cf": "not on Windows",
-    "dejayvu": "not on Windows",
-    "android-native-style": "not on Windows",
-    "android-gradle-wrapper": "not on Windows",
-    "pixman": "not on x86-64",
-    "libjpeg": "built -no-libjpeg",
-    "libpsl": "built -no-feature-network",
-    "psl-data": "built -no-feature-network",
-    "libdbus-1-headers": "built -no-dbus",
-    "opengl-headers": "built -no-opengl",
-    "opengl-es2-headers": "built -no-opengl",
-    "vulkan-xml-spec": "no Vulkan headers in MinGW-w64",
-    "vulkanmemoryallocator": "no Vulkan headers in MinGW-w64",
-    "extra-cmake-modules": "part of Qt's build alone",
-    "kwin": "part of Qt's build alone",
+}
+# The folders of Qt's source whose parts by others Qt for Windows, built as
+# scripts/windows builds it, has in no library at all, and why.
+NOT_BUILT = {
+    "src/testlib/3rdparty/linux": "not on Windows",
+    "src/testlib/3rdparty/valgrind": "not on Windows",
+    "src/3rdparty/forkfd": "not on Windows",
+    "src/3rdparty/xcb": "not on Windows",
+    "src/plugins/platforms/cocoa": "not on Windows",
+    "src/corelib/kernel": "not on Windows",
+    "src/3rdparty/wasm": "not on Windows",
+    "src/3rdparty/android": "not on Windows",
+    "src/3rdparty/gradle": "not on Windows",
+    "src/3rdparty/pixman": "not on x86-64",
+    "src/3rdparty/libjpeg": "built -no-libjpeg",
+    "src/3rdparty/libpsl": "built -no-feature-network",
+    "src/dbus": "built -no-dbus",
+    "src/gui/opengl": "built -no-opengl",
+    "src/gui/vulkan": "no Vulkan headers in MinGW-w64",
+    "src/3rdparty/VulkanMemoryAllocator": "no Vulkan headers in MinGW-w64",
+    "cmake/3rdparty/extra-cmake-modules": "part of Qt's build alone",
+    "cmake/3rdparty/kwin": "part of Qt's build alone",
 }
 # GCC's notice is not machine-readable: it is searched for the runtime's
 # exception and the libraries it covers.
@@ -336,15 +337,18 @@ class Zip(unittest.TestCase):
 
     def test_every_part_of_qt_by_others_in_the_program_has_its_own_account(self):
         parts, kept = qt_parts(), kept_members(self.link_map)
-        # A part that Qt gains is placed here, in the program or out of it.
-        self.assertEqual(set(parts), set(MEMBERS))
+        # A part that Qt gains is placed here, by its member or its folder.
+        self.assertLessEqual(set(MEMBERS), set(parts))
+        unplaced = {name for name, (folder, _) in parts.items()
+                    if (name in MEMBERS) == (folder in NOT_BUILT)}
+        self.assertFalse(unplaced, "parts placed by neither or both")
         notice = "licenses/qt6-base.txt"
         for name, (folder, files) in parts.items():
             with self.subTest(name):
                 own = [fields for fields in paragraphs(self.texts[notice])
                        if any(of_the_part(pattern, folder, files)
                               for pattern in fields.get("Files", "").split())]
-                if MEMBERS[name] not in kept:
+                if MEMBERS.get(name) not in kept:
                     # Nor a word of a part that the program does not hold.
                     alone = [fields for fields in own if all(
                         of_the_part(pattern, folder, files) for pattern in fields["Files"].split())]
@@ -363,8 +367,6 @@ class Zip(unittest.TestCase):
         archives = {}
         for name, member in MEMBERS.items():
             library = re.fullmatch(r"(\w+\.a)\((.*)\)", member)
-            if not library:
-                continue
             with self.subTest(name):
                 path = os.path.join(QT_PREFIX, "lib", library.group(1))
                 if path not in archives:
