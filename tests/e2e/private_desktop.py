@@ -20,6 +20,8 @@ import time
 import warnings
 
 WAIT_SECONDS = 10
+# How long a hand holds a key it presses together with others.
+KEY_HOLD_SECONDS = 0.1
 
 
 def pyatspi():
@@ -327,13 +329,19 @@ class Desktop:
 
     def chord(self, *key_names):
         """Presses keys together, by their keysyms' names, as Insert+KP_Enter:
-        each pressed in turn, and released in the reverse order."""
+        each pressed in turn, held as a hand holds them, and released in the
+        reverse order. Held, because a screen reader may handle a key's press
+        only after the events that came with it: Orca 51 takes a press whose
+        release it has already seen as a new start, not as one more step of
+        a command such as its flat review."""
         from Xlib import X, XK
         from Xlib.ext import xtest
         codes = [self.keycode(XK.string_to_keysym(name)) for name in key_names]
         assert all(codes), f"no key for one of {key_names}"
         for code in codes:
             xtest.fake_input(self.x, X.KeyPress, code)
+        self.x.sync()
+        time.sleep(KEY_HOLD_SECONDS)
         for code in reversed(codes):
             xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()

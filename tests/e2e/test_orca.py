@@ -90,10 +90,6 @@ class ScreenReader(ScreenReaderTestCase):
         window as a sighted player reads it: the task, then the three rows of
         boxes, the read-out beside the second; and Orca+KP_Enter reads the
         window's title."""
-        if orca_version() >= 51:
-            self.skipTest("Orca 51 starts its flat review afresh from the focus at each key "
-                          "sent through XTEST, and takes no Insert as its modifier from it")
-
         def heard_line(keys, what, silence_too=False):
             self.puzzle.desktop.chord(*keys)
             # Orca 48 echoes its modifier key as it is pressed.
