@@ -89,7 +89,8 @@ class ScreenReader(ScreenReaderTestCase):
         """Orca's flat review, with the keypad of its desktop layout, walks the
         window as a sighted player reads it: the task, then the three rows of
         boxes, the read-out beside the second; and Orca+KP_Enter reads the
-        window's title."""
+        window's title. Orca 51 also reads the window's name as its own line
+        above the rest, as a title bar stands above a window."""
         def heard_line(keys, what, silence_too=False):
             self.puzzle.desktop.chord(*keys)
             # Orca 48 echoes its modifier key as it is pressed.
@@ -100,10 +101,13 @@ class ScreenReader(ScreenReaderTestCase):
 
         # Up past the top whatever the line it starts from: at the top, the
         # previous line is no line at all.
-        for _ in range(4):
+        for _ in range(5):
             heard_line(("KP_Home",), "the previous line", silence_too=True)
-        self.assertEqual(spoken([heard_line(("KP_Up",), "the current line")]),
-                         spoken([self.puzzle.label.name]))
+        top = heard_line(("KP_Up",), "the current line")
+        if orca_version() >= 51:
+            self.assertEqual(spoken([top]), spoken([TITLE]))
+            top = heard_line(("KP_Prior",), "the line below the title")
+        self.assertEqual(spoken([top]), spoken([self.puzzle.label.name]))
         target = str(self.puzzle.target())
         for row in (1, 2, 3):
             line = heard_line(("KP_Prior",), f"row {row}")
