@@ -253,6 +253,16 @@ class Desktop:
         self.x.screen().root.delete_property(self.x.intern_atom("AT_SPI_BUS"))
         self.x.sync()
 
+    def focus_the_desktop(self):
+        """Gives the keyboard focus to the screen's root window, where a
+        window manager leaves it when no window has it. The X server starts
+        with the focus on no window at all (PointerRoot), and a screen
+        reader that grabs its keys on the focused window as it starts, as
+        Orca 51 does, then has none of its grabs, and no Orca key."""
+        from Xlib import X
+        self.x.set_input_focus(self.x.screen().root, X.RevertToPointerRoot, X.CurrentTime)
+        self.x.sync()
+
     def keycode(self, keysym):
         """The key that types a keysym. One the keyboard lacks, such as a dead
         key, is given a key that typed nothing: programs on the display learn

@@ -107,6 +107,7 @@ def start_orca(desktop, braille=None):
     that a program started then, with nothing forced, finds it on. Returns
     Orca once it has greeted, its greeting heard."""
     set_accessibility_status(IsEnabled=True)
+    desktop.focus_the_desktop()
     orca = Orca(desktop, braille=braille)
     # Its greeting may come before it listens or after; it is not the game's.
     wait_until(lambda: WORDS["greeting"] in spoken(orca.speech()),
