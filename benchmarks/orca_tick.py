@@ -11,13 +11,11 @@ For each program, TICKS ticks of the focused first box with the space bar,
 each left to be spoken whole: how soon after the key's release Orca sends
 its first words beyond the key's echo (median), the AT-SPI calls the
 program is sent, and its threads' wake-ups, per tick. Where the program
-tells the sum, also when the sum's first word is heard: the private
-desktop's speech plays nowhere, so this is reckoned from what Orca sent,
-each utterance spoken after the one before, from when speech-dispatcher
-was sent the first (the key's echo), for as long as espeak-ng takes to say
-it; and how many sums came before the box's state. Then the same ticks
-with the program under callgrind, for the instructions per tick. Prints
-medians and the puzzle's ratios to each.
+tells the sum, also when the sum's first word is heard: the speech is
+played in real time into a sound server whose sound goes nowhere, and the
+sum is heard as its first sound is played; and how many sums came before
+the box's state. Then the same ticks with the program under callgrind, for
+the instructions per tick. Prints medians and the puzzle's ratios to each.
 
     orca_tick.py PUZZLE BARE BARE_WITH_SUM BARE_ANNOUNCING|- [ROUNDS]
 """
@@ -30,7 +28,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import wave
 
 # Imported from the tree, the test modules leave no compiled copy in it.
 sys.dont_write_bytecode = True
@@ -48,40 +45,24 @@ ATTEMPTS = 3
 
 SUM = "Сумма"
 STATES = {WORDS["checked"], WORDS["not_checked"]}
-# How long espeak-ng takes to say each text, in seconds, by voice and text.
-DURATIONS = {}
 
 
-def duration(text, language):
-    """How long espeak-ng takes to say a text, in the voice of a language
-    ("ru", "en"), at its own rate."""
-    # Orca names its own language after the locale ("C" in C.UTF-8): English.
-    voice = language.split("-")[0].split("_")[0].lower()
-    if len(voice) < 2 or not voice.isalpha():
-        voice = "en"
-    if (voice, text) not in DURATIONS:
-        DURATIONS[voice, text] = 0.0
-        with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
-            subprocess.run(["espeak-ng", "-v", voice, "-w", sound.name, text], check=True)
-            # Nothing to say leaves the file empty.
-            if os.path.getsize(sound.name):
-                with wave.open(sound.name) as read:
-                    DURATIONS[voice, text] = read.getnframes() / read.getframerate()
-    return DURATIONS[voice, text]
-
-
-def sum_heard(said, sent, languages, released):
-    """When, after the key's release, a tick's sum is sent and its first word
-    heard, and whether it came before the box's state; None where no sum
-    was said. The tick's utterances are spoken one after the other from when
-    the first was sent."""
+def sum_heard(orca, heard, played, released):
+    """When, after the key's release, a tick's sum was sent and its first
+    sound played, and whether it came before the box's state; None where no
+    sum was said. Waits for the sum's sound."""
+    said = orca.said[heard:]
     at = next((i for i, text in enumerate(said) if SUM in text), None)
     if at is None:
         return None
     state = next((i for i, text in enumerate(said) if spoken([text]) in STATES), len(said))
-    heard = sent[0] + sum(duration(text, language) for text, language in
-                          zip(said[:at], languages[:at]))
-    return sent[at] - released, max(heard, sent[at]) - released, at < state
+
+    def sound():
+        orca.speech()
+        return next((when for text, when in zip(orca.played[played:], orca.played_at[played:])
+                     if SUM in text and when is not None), None)
+    sounded = wait_until(sound, "the sum's sound", timeout=SPEECH_SECONDS)
+    return orca.said_at[heard + at] - released, sounded - released, at < state
 
 
 def wait_quiet(orca):
@@ -148,6 +129,7 @@ def one_round(desktop, orca, program, callgrind):
             # its calls alone.
             for _ in range(TICKS):
                 heard = len(orca.speech())
+                played = len(orca.played)
                 desktop.press("space")
                 released = time.time()
 
@@ -158,8 +140,7 @@ def one_round(desktop, orca, program, callgrind):
                 first = wait_until(first_words, "Orca's words", timeout=SPEECH_SECONDS)
                 latencies.append(first - released)
                 wait_quiet(orca)
-                told = sum_heard(orca.said[heard:], orca.said_at[heard:], orca.said_in[heard:],
-                                 released)
+                told = sum_heard(orca, heard, played, released)
                 if told:
                     sums.append(told)
             woken = wake_ups(process.pid) - woken
@@ -216,7 +197,7 @@ def main():
     results = {program: [] for program, _ in programs}
     instructions = {}
     with Desktop() as desktop:
-        orca = Orca(desktop)
+        orca = Orca(desktop, played=True)
         wait_until(lambda: WORDS["greeting"] in spoken(orca.speech()), "Orca's greeting",
                    timeout=SPEECH_SECONDS)
         for _ in range(rounds):
@@ -243,7 +224,7 @@ def main():
     told = [(program, name) for program, name in programs if "sum_heard" in results[program][0]]
     print()
     print(f"the sum after a tick, from the key's release (medians of {rounds} runs); heard as "
-          "reckoned from espeak-ng's time for each utterance before it")
+          "its first sound is played, the speech played in real time")
     print("| program | sum sent (ms) | sum's first word heard (ms) | sums before the state |")
     print("|---|---:|---:|---:|")
     for program, name in told:

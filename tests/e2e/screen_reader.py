@@ -116,18 +116,42 @@ def start_orca(desktop, braille=None):
     return orca
 
 
-class Orca:
-    """Orca and its speech server, started on a desktop."""
+def start_sound_server(desktop):
+    """Starts PulseAudio on the desktop with one sink, a null one: it takes
+    its sound at the pace it would be heard, and plays it nowhere. Returns
+    the path of its socket."""
+    folder = os.path.join(desktop.work, "pulse")
+    os.makedirs(folder)
+    socket_path = os.path.join(folder, "native")
+    desktop.spawn(["pulseaudio", "--daemonize=no", "--no-cpu-limit", "-n", "--exit-idle-time=-1",
+                   "--use-pid-file=no", "-L", "module-null-sink sink_name=nowhere",
+                   "-L", f"module-native-protocol-unix socket={socket_path} auth-anonymous=1"],
+                  env=dict(HOME=folder, XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=folder),
+                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(lambda: os.path.exists(socket_path), "PulseAudio's socket")
+    return socket_path
 
-    def __init__(self, desktop, braille=None):
+
+class Orca:
+    """Orca and its speech server, started on a desktop. With `played`,
+    the speech is played in real time into a sound server of its own whose
+    sound goes nowhere, so that the log tells when each text is heard
+    (`Messages.played_at`); without, it is made and dropped at once."""
+
+    def __init__(self, desktop, braille=None, played=False):
         home = os.path.join(desktop.work, "home")
         speechd = os.path.join(desktop.work, "speechd")
         for folder in (home, os.path.join(speechd, "log")):
             os.makedirs(folder)
         os.symlink("/etc/speech-dispatcher/modules", os.path.join(speechd, "modules"))
-        # At log level 5 speech-dispatcher records every line a client sends it.
+        env = {}
+        if played:
+            env["PULSE_SERVER"] = f"unix:{start_sound_server(desktop)}"
+        # At log level 5 speech-dispatcher records every line a client sends it,
+        # and every piece of sound it plays.
         with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as conf:
-            conf.write(f'LogDir "{speechd}/log"\nLogLevel 5\nAudioOutputMethod "libao"\n'
+            output = "pulse" if played else "libao"
+            conf.write(f'LogDir "{speechd}/log"\nLogLevel 5\nAudioOutputMethod "{output}"\n'
                        'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
                        "DefaultModule espeak-ng\n")
         self.log = os.path.join(speechd, "log", "speech-dispatcher.log")
@@ -135,7 +159,7 @@ class Orca:
         with open(os.path.join(home, ".libao"), "w", encoding="utf-8") as libao:
             libao.write("default_driver=null\n")
         speech_socket = os.path.join(speechd, "speechd.sock")
-        env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), LANG=LANGUAGE, LC_ALL=LANGUAGE,
                    SPEECHD_ADDRESS=f"unix_socket:{speech_socket}")
@@ -161,6 +185,8 @@ class Orca:
         self.said = self._messages.said
         self.said_at = self._messages.said_at
         self.said_in = self._messages.said_in
+        self.played = self._messages.played
+        self.played_at = self._messages.played_at
         self.heard = 0
         self._wait_until_listening(desktop)
 

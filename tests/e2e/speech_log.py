@@ -18,6 +18,11 @@ import threading
 import time
 
 SENT = re.compile(r"^\[(.*) : (\d+)\] speechd:\s+\d+:DATA:\|(.*)$")
+# What speech-dispatcher gives its speech module to say, and each piece of
+# the module's sound it gives on to be played.
+TO_MODULE = re.compile(r"^\[(.*) : (\d+)\] speechd:\s+Command sent to output module: "
+                       r"\|<speak>(.*?)(?:</speak>\|.*)?$")
+TO_SOUND = re.compile(r"^\[(.*) : (\d+)\] speechd:\s+speak_queue Sending \d+ samples to audio")
 # How often the log is looked at for new lines.
 TAIL_SECONDS = 0.005
 
@@ -51,10 +56,15 @@ class Messages:
         self._at = None
         # When the last line of the client's arrived.
         self.last_arrived = time.time()
+        # What the speech module was given, each text with when its sound
+        # began to be played, or None while none has been.
+        self.played = []
+        self.played_at = []
 
     def take(self, log_line, arrived):
         sent = SENT.search(log_line)
         if not sent:
+            self._take_sound(log_line, arrived)
             return
         self.last_arrived = arrived
         stamp, micros, line = sent.groups()
@@ -74,6 +84,21 @@ class Messages:
             self._lines = None
         else:
             self._lines.append(line[1:] if line.startswith("..") else line)
+
+    def _take_sound(self, log_line, arrived):
+        """A text given to the speech module, or the first sound of the last
+        one given: where the sound is played in real time, speech-dispatcher
+        gives each piece on only as the one before has been played, so the
+        first piece's time is when the text began to be heard."""
+        given = TO_MODULE.search(log_line)
+        if given:
+            self.played.append(html.unescape(re.sub(r"<[^>]*>", "", given.group(3))).strip())
+            self.played_at.append(None)
+            return
+        sound = TO_SOUND.search(log_line)
+        if sound and self.played_at and self.played_at[-1] is None:
+            stamp, micros = sound.groups()
+            self.played_at[-1] = sent_at(stamp, int(micros), arrived)
 
 
 class Tail:

@@ -58,6 +58,26 @@ class Stamps(unittest.TestCase):
         self.assertEqual(messages.said, ["space", "Сумма: 1", "tab"])
         self.assertEqual(messages.said_in, ["", "ru", "en-US"])
 
+    def test_each_text_is_heard_from_its_first_sound(self):
+        def server(micros, text):
+            return f"[{SECOND} : {micros}] speechd:    {text}"
+        messages = Messages()
+        lines = [server(100, "Command sent to output module: |<speak>пробел</speak>| (0)"),
+                 server(200, "speak_queue Sending 5000 samples to audio."),
+                 server(300, "speak_queue Sending 1616 samples to audio."),
+                 # Stopped before any of its sound was played.
+                 server(400, "Command sent to output module: |<speak>отмечено</speak>| (0)"),
+                 server(500, 'Command sent to output module: |<speak><mark name="0:5"/>'
+                             "Сумма: 1&#x2C; задача решена</speak>| (0)"),
+                 server(600, "speak_queue Sending 4000 samples to audio."),
+                 server(700, "speak_queue Sending 418 samples to audio.")]
+        for text in lines:
+            messages.take(text, AT_12 + 0.5)
+        self.assertEqual(messages.played, ["пробел", "отмечено", "Сумма: 1, задача решена"])
+        self.assertEqual([at and round((at - AT_12) * 1e6) for at in messages.played_at],
+                         [200, None, 600])
+        self.assertEqual(messages.said, [])
+
     def test_lines_of_other_kinds_are_not_messages(self):
         messages = Messages()
         for text in ("[Mon Jan  4 04:40:12 2027 : 1] speechd: Reply: 225 OK MESSAGE QUEUED",
