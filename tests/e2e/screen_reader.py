@@ -116,6 +116,26 @@ def start_orca(desktop, braille=None):
     return orca
 
 
+def set_orca_setting(module, name, value):
+    """Sets one of Orca's settings through the remote-control service that
+    Orca 49 and later offer on the current desktop's session bus, once it
+    is there: `module` is the part of Orca that holds it ("SpeechManager"),
+    `name` its property, and `value` a GLib.Variant."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def set_it():
+        try:
+            session.call_sync("org.gnome.Orca1.Service", f"/org/gnome/Orca1/Service/{module}",
+                              "org.freedesktop.DBus.Properties", "Set",
+                              GLib.Variant("(ssv)", (f"org.gnome.Orca1.{module}", name, value)),
+                              None, Gio.DBusCallFlags.NONE, -1, None)
+        except GLib.Error:  # not there yet
+            return False
+        return True
+    wait_until(set_it, f"Orca's {module} to take {name}", timeout=SPEECH_SECONDS)
+
+
 def start_sound_server(desktop):
     """Starts PulseAudio on the desktop with one sink, a null one: it takes
     its sound at the pace it would be heard, and plays it nowhere. Returns
@@ -258,7 +278,12 @@ class ScreenReaderTestCase(player.DesktopTestCase):
         if cls.braille:
             cls.display = BrailleDisplay(cls.desktop)
         cls.orca = start_orca(cls.desktop, braille=cls.display)
+        cls.set_up_orca()
         cls.puzzle = player.launch(cls.desktop, forced=False)
+
+    @classmethod
+    def set_up_orca(cls):
+        """Changes Orca's settings before the puzzle opens; by default none."""
 
 
 class BrailleDisplay:
