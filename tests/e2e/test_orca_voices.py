@@ -44,7 +44,7 @@ class VoicesByLocale(ScreenReaderTestCase):
         for text, what in texts.items():
             with self.subTest(what):
                 languages = [language for said, language in zip(self.orca.said, self.orca.said_in)
-                             if spoken([said]) == text]
+                             if spoken([said]) == spoken([text])]
                 self.assertTrue(languages, f"{what} unsaid: {self.orca.said}")
                 self.assertTrue(all(language.lower().startswith("ru") for language in languages),
                                 languages)
