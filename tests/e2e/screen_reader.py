@@ -118,7 +118,7 @@ def start_orca(desktop, braille=None):
 
 def set_orca_setting(module, name, value):
     """Sets one of Orca's settings through the remote-control service that
-    Orca 49 and later offer on the current desktop's session bus, once it
+    Orca 51 offers on the current desktop's session bus, once it
     is there: `module` is the part of Orca that holds it ("SpeechManager"),
     `name` its property, and `value` a GLib.Variant."""
     from gi.repository import Gio, GLib
