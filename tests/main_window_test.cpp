@@ -675,6 +675,29 @@ QAccessibleInterface* NotificationLabel()
     return notification != nullptr ? notification->child(0) : nullptr;
 }
 
+// The one child of an accessible, of the role given, and linked to it both
+// ways; none where it has another count of children. Another object is not
+// its child.
+QAccessibleInterface* OnlyChild(QAccessibleInterface* parent, QAccessible::Role role,
+                                QAccessibleInterface* other)
+{
+    if (parent->childCount() != 1) {
+        ADD_FAILURE() << parent->childCount() << " children, not one";
+        return nullptr;
+    }
+    QAccessibleInterface* child = parent->child(0);
+    if (child == nullptr) {
+        ADD_FAILURE() << "no first child";
+        return nullptr;
+    }
+    EXPECT_EQ(child->role(), role);
+    EXPECT_EQ(child->parent(), parent);
+    EXPECT_EQ(parent->indexOfChild(child), 0);
+    EXPECT_EQ(parent->indexOfChild(other), -1);
+    EXPECT_EQ(parent->child(1), nullptr);
+    return child;
+}
+
 // The program's own notification, where it shows the sums: it belongs to
 // no window (screen readers would speak the window before every sum) but a
 // status bar of its own, which the application that it names as its parent
@@ -700,25 +723,13 @@ TEST_F(PuzzleWindow, TheNotificationIsSeenByScreenReadersAlone)
     EXPECT_TRUE(bar->state().invisible) << "sighted players would see it";
     EXPECT_FALSE(bar->state().focusable);
     EXPECT_TRUE(bar->text(QAccessible::Name).isEmpty());
-    ASSERT_EQ(bar->childCount(), 1);
-    QAccessibleInterface* notification = bar->child(0);
+    QAccessibleInterface* notification = OnlyChild(bar, QAccessible::Notification, application);
     ASSERT_NE(notification, nullptr);
-    EXPECT_EQ(notification->role(), QAccessible::Notification);
-    EXPECT_EQ(notification->parent(), bar);
-    EXPECT_EQ(bar->indexOfChild(notification), 0);
-    EXPECT_EQ(bar->indexOfChild(application), -1);
-    EXPECT_EQ(bar->child(1), nullptr);
     EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
     // Its text is a label inside it that reports itself showing, as
     // braille displays show only such labels of a notification.
-    ASSERT_EQ(notification->childCount(), 1);
-    QAccessibleInterface* said = notification->child(0);
+    QAccessibleInterface* said = OnlyChild(notification, QAccessible::StaticText, application);
     ASSERT_NE(said, nullptr);
-    EXPECT_EQ(said->role(), QAccessible::StaticText);
-    EXPECT_EQ(said->parent(), notification);
-    EXPECT_EQ(notification->indexOfChild(said), 0);
-    EXPECT_EQ(notification->indexOfChild(application), -1);
-    EXPECT_EQ(notification->child(1), nullptr);
     EXPECT_EQ(said->childCount(), 0);
     EXPECT_EQ(said->child(0), nullptr);
     EXPECT_EQ(said->indexOfChild(notification), -1);

@@ -35,40 +35,51 @@ public:
     [[nodiscard]] QAccessible::State state() const override { return {}; }
 };
 
-// The notification inside the status bar, nameless, with the text inside it.
-class AccessibleNotificationBody : public QAccessibleObject {
+// An accessible object whose one child is another object's accessible.
+template <typename Base>
+class AccessibleWithOneChild : public Base {
 public:
-    explicit AccessibleNotificationBody(NotificationBody* body) : QAccessibleObject(body) {}
+    using Base::Base;
+
+    [[nodiscard]] int childCount() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Child()) : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && child->object() == Child() ? 0 : -1;
+    }
+
+private:
+    [[nodiscard]] virtual QObject* Child() const = 0;
+};
+
+// The notification inside the status bar, nameless, with the text inside it.
+class AccessibleNotificationBody : public AccessibleWithOneChild<QAccessibleObject> {
+public:
+    explicit AccessibleNotificationBody(NotificationBody* body) : AccessibleWithOneChild(body) {}
 
     [[nodiscard]] QAccessibleInterface* parent() const override
     {
         return QAccessible::queryAccessibleInterface(object()->parent());
-    }
-    [[nodiscard]] int childCount() const override { return 1; }
-    [[nodiscard]] QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Label()) : nullptr;
-    }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child != nullptr && child->object() == Label() ? 0 : -1;
     }
     [[nodiscard]] QString text(QAccessible::Text /*t*/) const override { return {}; }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
     [[nodiscard]] QAccessible::State state() const override { return {}; }
 
 private:
-    [[nodiscard]] NotificationText* Label() const
+    [[nodiscard]] QObject* Child() const override
     {
         return static_cast<const NotificationBody*>(object())->Label();
     }
 };
 
 // The never-shown window: a nameless status bar that holds the notification.
-class AccessibleNotificationWindow : public QAccessibleWidget {
+class AccessibleNotificationWindow : public AccessibleWithOneChild<QAccessibleWidget> {
 public:
     explicit AccessibleNotificationWindow(Notification* notification)
-        : QAccessibleWidget(notification, QAccessible::StatusBar)
+        : AccessibleWithOneChild(notification, QAccessible::StatusBar)
     {
     }
 
@@ -79,18 +90,9 @@ public:
     {
         return t == QAccessible::Name ? QString() : QAccessibleWidget::text(t);
     }
-    [[nodiscard]] int childCount() const override { return 1; }
-    [[nodiscard]] QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Body()) : nullptr;
-    }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child != nullptr && child->object() == Body() ? 0 : -1;
-    }
 
 private:
-    [[nodiscard]] NotificationBody* Body() const
+    [[nodiscard]] QObject* Child() const override
     {
         return static_cast<const Notification*>(object())->Body();
     }
