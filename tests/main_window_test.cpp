@@ -763,31 +763,27 @@ TEST_F(PuzzleWindow, EachTickAnnouncesTheNewSumToScreenReaders)
     const BoxIndex spare = BoxesOf(~PuzzleTarget).front();
     std::vector<QString> heard;
     const auto tick = [&](BoxIndex i) {
-#if VELMARIN_QT_ANNOUNCEMENTS
+#if !VELMARIN_OWN_NOTIFICATION
         const HeardByScreenReaders screenReaders(Box(i));
         Click(i);
         QCoreApplication::processEvents();  // the announcement goes out
         const std::vector<QString>& said = HeardByScreenReaders::Heard();
+#if VELMARIN_QT_ANNOUNCEMENTS
         ASSERT_EQ(said.size(), 2U) << "box " << i;
-        EXPECT_EQ(said.front(), QLatin1String(Box(i)->isChecked() ? "checked" : "unchecked"));
         // Heard as news of the read-out, a control in the window.
         EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Readout());
-        heard.push_back(said.back());
-#elif VELMARIN_SUMS_AS_DESCRIPTIONS
-        const HeardByScreenReaders screenReaders(Box(i));
-        Click(i);
-        QCoreApplication::processEvents();  // the announcement goes out
-        const std::vector<QString>& said = HeardByScreenReaders::Heard();
+#else
         // The box's state, the sum leaving the box ticked before, if
         // another, and the sum as the focused box's description.
         ASSERT_GE(said.size(), 2U) << "box " << i;
         ASSERT_LE(said.size(), 3U) << "box " << i;
-        EXPECT_EQ(said.front(), QLatin1String(Box(i)->isChecked() ? "checked" : "unchecked"));
         if (said.size() == 3) {
             EXPECT_TRUE(said.at(1).isEmpty()) << said.at(1).toStdString();
         }
         EXPECT_EQ(HeardByScreenReaders::AnnouncedBy(), Box(i));
         EXPECT_EQ(Box(i)->accessibleDescription(), said.back());
+#endif
+        EXPECT_EQ(said.front(), QLatin1String(Box(i)->isChecked() ? "checked" : "unchecked"));
         heard.push_back(said.back());
 #else
         Click(i);
